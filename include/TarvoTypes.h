@@ -52,8 +52,10 @@ inline constexpr std::size_t kDeltaVersionOffset = 43;
 inline constexpr std::size_t kMaxStoredNameLength = 260;
 inline constexpr char kDeltaMagic[4] = {'m', 'v', 'r', '8'};
 inline constexpr char kDeltaSignatureV2[17] = "Lumenfold#000002";
+inline constexpr char kDeltaSignatureV3[17] = "Lumenfold#000003";
 inline constexpr char kDeltaVersion1 = '1';
 inline constexpr char kDeltaVersion2 = '2';
+inline constexpr char kDeltaVersion3 = '3';
 #endif
 
 // C gives the enumeration the type int, which is int32_t here: same layout.
@@ -147,10 +149,17 @@ typedef struct S_TARVO_CONSTRUCT_OPTIONS {
   // over a copy under another path, such as one of standard input read
   // through its descriptor. Null: formed from the path.
   const char* pszTargetName TARVO_FIELD_DEFAULT(nullptr);
+  // Read only when dwSize reaches it (40 for callers that predate it): which
+  // format to write, TARVO_FORMAT_*. Compact files (version "3") are smaller
+  // and need a reader of Mendivar 0.2 or later; lMatcher and lCompressor
+  // are not read for them.
+  int32_t lFormat TARVO_FIELD_DEFAULT(0);
+  uint32_t dwReserved2 TARVO_FIELD_DEFAULT(0);
 } S_TARVO_CONSTRUCT_OPTIONS;
 // Records filled up to lCompressor (28 bytes) keep working unchanged.
 TARVO_STATIC_ASSERT(offsetof(S_TARVO_CONSTRUCT_OPTIONS, dwReserved) == 28);
 TARVO_STATIC_ASSERT(offsetof(S_TARVO_CONSTRUCT_OPTIONS, pszTargetName) == 32);
+TARVO_STATIC_ASSERT(offsetof(S_TARVO_CONSTRUCT_OPTIONS, lFormat) == 40);
 
 // Matchers: the standard one, or one that looks for the longest matches in
 // the whole original and parses for the fewest bytes of records.
@@ -158,6 +167,8 @@ enum { TARVO_MATCHER_STANDARD = 0, TARVO_MATCHER_THOROUGH = 1 };
 // Compressors of the code stream, all writing a zlib stream: zlib at level
 // 9, a faster one whose files are no larger, the strongest one (slowest).
 enum { TARVO_COMPRESSOR_STANDARD = 0, TARVO_COMPRESSOR_FAST = 1, TARVO_COMPRESSOR_STRONGEST = 2 };
+// Formats: version "2" (every reader), or the compact version "3".
+enum { TARVO_FORMAT_STANDARD = 0, TARVO_FORMAT_COMPACT = 1 };
 
 typedef struct S_TARVO_RECONSTRUCT_OPTIONS {
   uint32_t dwSize;            // 8 for callers that predate the next field
