@@ -21,10 +21,11 @@ TEST(Checksum, VersionsAgreeOnThePolynomialAndDifferInTheInversions) {
   // Pieces fold like the whole.
   EXPECT_EQ(MvrChecksum('1', MvrChecksum('1', 0, data.data(), 4), data.data() + 4, 5),
             MvrChecksum('1', 0, data.data(), data.size()));
-  EXPECT_EQ(MvrChecksum('3', 77, data.data(), data.size()), 77u);
-  EXPECT_TRUE(MvrKnownVersion('1'));
-  EXPECT_TRUE(MvrKnownVersion('2'));
-  EXPECT_FALSE(MvrKnownVersion('3'));
+  // Version 3 keeps version 2's checksum; unknown versions fold nothing.
+  EXPECT_EQ(MvrChecksum('3', 0, data.data(), data.size()), MvrChecksum('2', 0, data.data(), data.size()));
+  EXPECT_EQ(MvrChecksum('4', 77, data.data(), data.size()), 77u);
+  for (char v : {'1', '2', '3'}) EXPECT_TRUE(MvrKnownVersion(v)) << v;
+  for (char v : {'0', '4', '9', 'A', '\0'}) EXPECT_FALSE(MvrKnownVersion(v)) << int(v);
 }
 
 // The faster CRC-32 gives zlib's values wherever a piece starts and ends,
