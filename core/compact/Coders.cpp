@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <future>
 #include <new>
 
 namespace tarvo::compact {
@@ -70,6 +71,29 @@ std::vector<uint8_t> Lzma2(const uint8_t* data, size_t size, unsigned dictionary
   return out;
 }
 
+// Large difference streams are packed in two halves on two threads: LZMA2 is
+// the slowest step of a compact construction, and a dictionary reset costs
+// a few hundred bytes on megabytes.
+constexpr size_t kSplitFrom = size_t{4} << 20;
+
+std::vector<uint8_t> Lzma2Halves(const std::vector<uint8_t>& data, unsigned dictionaryLog, bool textLike) {
+  if (data.size() < kSplitFrom) return Lzma2(data.data(), data.size(), dictionaryLog, textLike, nullptr, 0);
+  const size_t half = data.size() / 2;
+  auto second = std::async(std::launch::async, [&] {
+    return Lzma2(data.data() + half, data.size() - half, dictionaryLog, textLike, nullptr, 0);
+  });
+  std::vector<uint8_t> first = Lzma2(data.data(), half, dictionaryLog, textLike, nullptr, 0);
+  std::vector<uint8_t> rest = second.get();
+  if (first.empty() || rest.empty() || first.back() != 0) {
+    return Lzma2(data.data(), data.size(), dictionaryLog, textLike, nullptr, 0);
+  }
+  // One LZMA2 stream: the first half's end marker goes, and the second
+  // half's first chunk resets the dictionary.
+  first.pop_back();
+  first.insert(first.end(), rest.begin(), rest.end());
+  return first;
+}
+
 }  // namespace
 
 unsigned DictionaryLogFor(uint64_t n) {
@@ -92,7 +116,7 @@ Packed PackStream(const std::vector<uint8_t>& data, Content content) {
     }
   }
   const unsigned dictLog = std::min(kStreamWindowLog, DictionaryLogFor(data.size()));
-  std::vector<uint8_t> x = Lzma2(data.data(), data.size(), dictLog, content == Content::kLiterals, nullptr, 0);
+  std::vector<uint8_t> x = Lzma2Halves(data, dictLog, content == Content::kLiterals);
   if (!x.empty() && x.size() < bestSize) {
     bestSize = x.size();
     best = {Coder::kLzma2, static_cast<uint8_t>(dictLog), std::move(x)};

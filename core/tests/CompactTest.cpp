@@ -134,6 +134,21 @@ TEST(CompactBody, ApproximateMatchesCarryProgramChanges) {
   EXPECT_LT(approximate.size(), history.size());
 }
 
+// Differences of several megabytes are packed in two halves into one LZMA2
+// stream, which must decode as one.
+TEST(CompactBody, LargeDifferenceStreamsRebuild) {
+  std::mt19937 rng(5);
+  const Bytes o = RandomBytes(rng, size_t{5} << 20);
+  Bytes m = o;
+  for (size_t i = 16; i < m.size(); i += 48) m[i] = static_cast<uint8_t>(m[i] + 0x40);
+  const auto so = static_cast<uint32_t>(o.size()), sm = static_cast<uint32_t>(m.size());
+  const Bytes body = BuildApproximateBody(o.data(), so, m.data(), sm);
+  EXPECT_EQ(body[1 + kDifferences * kDescriptorSize], static_cast<uint8_t>(Coder::kLzma2));
+  Bytes out(sm);
+  ASSERT_EQ(Decode(body, o, out), DecodeStatus::kOk);
+  EXPECT_TRUE(out == m);
+}
+
 // An approximate body with stored streams, to say anything in it.
 Bytes Stored(const Bytes& controls, const Bytes& differences, const Bytes& literals,
              uint32_t differencesDeclared = UINT32_MAX) {
