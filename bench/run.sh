@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Compare MvrCnstr (and MvrRecn, when it is built) against xdelta3 -9 and
 # zstd --patch-from on a corpus of real file pairs, and the construction
-# choices of mvr diff (--fast, --thorough) against xdelta3 -9 and bsdiff.
+# choices of mvr diff (--fast, --thorough, --compact) against xdelta3 -9,
+# zstd --patch-from and bsdiff.
 #
 # Usage: bench/run.sh [-o FILE] [-n RUNS] [CORPUS_DIR]
 #   CORPUS_DIR  folder holding one sub-folder per pair, each with files `old`
@@ -18,7 +19,8 @@
 # without its candidate index; that difference file must be byte-identical.
 # The tables go to stdout, progress notes to stderr. The exit code is
 # non-zero when a tool fails, the two difference files differ, or a rebuilt
-# file differs from `new`. bsdiff runs once per pair (it is the slowest).
+# file differs from `new`. bsdiff runs once per pair (it is the slowest), and
+# not at all on pairs above 32 MiB (it takes hours there).
 #
 # Run nothing else on the machine meanwhile: the numbers are wall times.
 set -euo pipefail
@@ -165,6 +167,7 @@ mib2() { awk -v b="$1" 'BEGIN { printf "%.2f", b / 1048576 }'; }
 CROWS=()
 RROWS=()
 OROWS=()
+KROWS=()
 for d in "${PAIRS[@]}"; do
   pair="$(basename "$d")"
   OLD="$d/old"; NEW="$d/new"
@@ -240,19 +243,43 @@ for d in "${PAIRS[@]}"; do
       row+=" $ct | $(mib "$cm") | $cs | $(ratio "$cs" "$ms") | $(ratio "$ct" "$xt") | $(ratio "$cs" "$xs") | $crt | $(mibr "$crm") | $crv | $(ratio "$crt" "$xdt") |"
       rm -f "$WORK/out.$choice.mvr"
     done
-    runs_saved="$RUNS"; RUNS=1
-    timed bsdiff bsdiff "$OLD" "$NEW" "$WORK/out.bsd"
-    RUNS="$runs_saved"
-    bt="$T"; bm="$M"; bs="-"
-    [ "$bt" != FAIL ] && bs="$(size_of "$WORK/out.bsd")"
+    bt="skipped"; bm="-"; bs="-"
+    if [ "$big" -le $((32 << 20)) ]; then
+      runs_saved="$RUNS"; RUNS=1
+      timed bsdiff bsdiff "$OLD" "$NEW" "$WORK/out.bsd"
+      RUNS="$runs_saved"
+      bt="$T"; bm="$M"
+      [ "$bt" != FAIL ] && bs="$(size_of "$WORK/out.bsd")"
+    fi
     bpt="-"; bpm="-"; bpv="-"
     if [ "$bs" != "-" ]; then
       timed bspatch bspatch "$OLD" "$WORK/rebuilt5" "$WORK/out.bsd"
       bpt="$T"; bpm="$M"
       [ "$bpt" != FAIL ] && { verify "$WORK/rebuilt5"; bpv="$V"; }
     fi
-    row+=" $bt | $(mib "$bm") | $bs | $bpt | $(mibr "$bpm") | $bpv |"
+    row+=" $bt | $(mibr "$bm") | $bs | $bpt | $(mibr "$bpm") | $bpv |"
     OROWS+=("$row")
+
+    # Compact: bare names, as mvr diff records by default.
+    timed "mvr --compact" "${MVR_ENV[@]}" "$BIN/mvr" diff -f -q --compact "$OLD" "$NEW" -o "$WORK/out.compact.mvr"
+    kt="$T"; km="$M"; ks="-"
+    [ "$kt" != FAIL ] && ks="$(size_of "$WORK/out.compact.mvr")"
+    kx="FAIL"
+    [ "$km" != FAIL ] && kx="$(awk -v k="$km" -v o="$so" -v n="$sn" 'BEGIN {
+        e = k * 1024 - o - n; if (e < 0) e = 0; printf "%.1f", e / 1048576 }')"
+    best="-"
+    for other in "$xs" "$zs" "$bs"; do
+      [ "$other" = "-" ] && continue
+      if [ "$best" = "-" ] || [ "$other" -lt "$best" ]; then best="$other"; fi
+    done
+    krt="-"; krm="-"; krv="-"
+    if [ "$ks" != "-" ]; then
+      timed "mvr apply (compact)" "${MVR_ENV[@]}" "$BIN/mvr" apply -f -q "$WORK/out.compact.mvr" "$OLD" -o "$WORK/rebuilt6"
+      krt="$T"; krm="$M"
+      [ "$krt" != FAIL ] && { verify "$WORK/rebuilt6"; krv="$V"; }
+    fi
+    KROWS+=("| $pair | $kt | $(mib "$km") | $kx | $ks | $best | $(ratio "$ks" "$best") | $(ratio "$ks" "$ms") | $(ratio "$kt" "$xt") | $krt | $(mibr "$krm") | $krv | $(ratio "$krt" "$xdt") |")
+    rm -f "$WORK/out.compact.mvr"
   fi
 done
 
@@ -288,6 +315,14 @@ report() {
     echo "| pair | fast s | fast RSS | fast size | size fast/std | s fast/xd3 | size fast/xd3 | fast apply s | apply RSS | ok | apply/xd3 | thorough s | thorough RSS | thorough size | size thor/std | s thor/xd3 | size thor/xd3 | thorough apply s | apply RSS | ok | apply/xd3 | bsdiff s | bsdiff RSS | bsdiff size | bspatch s | bspatch RSS | ok |"
     echo "|---|--:|--:|--:|--:|--:|--:|--:|--:|:-:|--:|--:|--:|--:|--:|--:|--:|--:|--:|:-:|--:|--:|--:|--:|--:|--:|:-:|"
     printf '%s\n' "${OROWS[@]}"
+    echo
+    echo "Compact (mvr diff --compact, bare names; rebuilt with mvr apply; wall s = median of $RUNS runs; RSS MiB;"
+    echo "extra = peak RSS minus both inputs; smallest = the smallest of xdelta3 -9, zstd and bsdiff above;"
+    echo "/std = size over MvrCnstr's; s/xd3 = construction time over xdelta3 -9's; apply/xd3 over xdelta3 -d's)"
+    echo
+    echo "| pair | compact s | RSS | extra | compact size | smallest other | size/smallest | size/std | s/xd3 | apply s | apply RSS | ok | apply/xd3 |"
+    echo "|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|:-:|--:|"
+    printf '%s\n' "${KROWS[@]}"
   fi
 }
 FINISHED="$(date -u "+%Y-%m-%d %H:%M UTC")"
