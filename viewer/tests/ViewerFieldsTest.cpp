@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <ctime>
 #include <string>
 
 #include "FieldText.h"
+#include "MvrCodec.h"
 #include "TarvoCore.h"
 #include "TestSupport.h"
 
@@ -41,17 +43,33 @@ class ViewerFieldsTest : public ::testing::Test {
   testsupport::Sandbox box_;
 };
 
+// The same file under another format version: the version byte and the
+// whole file's checksum change, the header's fields stay.
+void SetVersion(const std::string& path, char version) {
+  Bytes file = testsupport::ReadFile(path);
+  file[kDeltaVersionOffset] = static_cast<uint8_t>(version);
+  std::fill_n(file.begin(), 4, uint8_t{0});
+  const uint32_t crc = MvrChecksum(version, 0, file.data(), file.size());
+  for (int i = 0; i < 4; ++i) file[static_cast<size_t>(i)] = static_cast<uint8_t>(crc >> (8 * i));
+  testsupport::WriteFile(path, file);
+}
+
 TEST_F(ViewerFieldsTest, ADifferenceFileShowsItsRecordedFiles) {
   struct Case {
     bool fullPaths;
+    char version;
     std::string original, modified;
   };
   const Case cases[] = {
-      {false, "original.bin", "modified.bin"},
-      {true, box_.Path("original.bin"), box_.Path("modified.bin")},
+      {false, kDeltaVersion2, "original.bin", "modified.bin"},
+      {true, kDeltaVersion2, box_.Path("original.bin"), box_.Path("modified.bin")},
+      // A compact file shows the same fields; its body is never read.
+      {false, kDeltaVersion3, "original.bin", "modified.bin"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
     const std::string delta = Construct(c.fullPaths);
+    if (c.version != kDeltaVersion2) SetVersion(delta, c.version);
     mvrview::ViewerFields fields;
     ASSERT_EQ(mvrview::ReadViewerFields(delta, &fields), mvrview::ViewerFileState::Shown);
     EXPECT_EQ(fields.originalName, c.original);
