@@ -89,6 +89,9 @@ row 64 '^$'                   '^mvr: verify: unknown option -f '  -       verify
 row 64 '^$'                   '^mvr: apply: unknown option -z '   -       apply -fz b.mvr
 row 64 '^$'                   'unknown option --json'           -       diff --json a b
 row 64 '^$'                   'unknown option --thorough'       -       apply --thorough b.mvr
+row 64 '^$'                   '^mvr: --compact and --fast exclude each other \(see mvr --help\)$' - diff --compact --fast a b -o x.mvr
+row 64 '^$'                   '^mvr: --compact and --thorough exclude each other \(see mvr --help\)$' - diff --thor a b --comp -o x.mvr
+row 64 '^$'                   '^mvr: apply: unknown option --compact ' - apply --compact b.mvr
 row 64 '^$'                   'unknown option -o'               -       find -o x b.mvr
 row 64 '^$'                   '^mvr: info: --json takes no value' - info --json=yes b.mvr
 row 64 '^$'                   '^mvr: diff: -o needs a file name' -      diff a b -o
