@@ -38,9 +38,9 @@ const Ids kChecked = {cmd::kStartProcessing, cmd::kSelect,     cmd::kSelectOrigi
                       cmd::kClearSelection,  cmd::kClearOriginal, cmd::kClearAll,     cmd::kAddFiles,
                       cmd::kRefresh,         cmd::kConstruct,  cmd::kMultipleFiles,  cmd::kMarkedInFront,
                       cmd::kSortOrder,       cmd::kProperties, cmd::kReconstructNow, cmd::kCancelProcessing,
-                      cmd::kThoroughConstruction};
-const Ids kMainShownOnly = {cmd::kRefresh,   cmd::kConstruct, cmd::kMultipleFiles, cmd::kMarkedInFront,
-                            cmd::kSortOrder, cmd::kThoroughConstruction};
+                      cmd::kThoroughConstruction, cmd::kCompactConstruction};
+const Ids kMainShownOnly = {cmd::kRefresh,   cmd::kConstruct,          cmd::kMultipleFiles, cmd::kMarkedInFront,
+                            cmd::kSortOrder, cmd::kThoroughConstruction, cmd::kCompactConstruction};
 
 bool WaitFor(const std::function<bool()>& done, int ms = 60000) {
   QElapsedTimer clock;
@@ -186,12 +186,14 @@ class MainFrameTest : public QObject {
   // the session already running keeps its own.
   void constructionChoiceReachesTheSession() {
     enginetest::JobFiles files;
-    const enginetest::Job jobs[] = {files.Make("fast", 3), files.Make("thorough", 4)};
+    const enginetest::Job jobs[] = {files.Make("fast", 3), files.Make("thorough", 4), files.Make("compact", 5)};
     const struct {
       unsigned command;
       const char* mode;
-    } picks[] = {{cmd::kFastConstruction, "Constructing (fast)"}, {cmd::kThoroughConstruction, "Constructing (thorough)"}};
-    for (int i = 0; i < 2; ++i) {
+    } picks[] = {{cmd::kFastConstruction, "Constructing (fast)"},
+                 {cmd::kThoroughConstruction, "Constructing (thorough)"},
+                 {cmd::kCompactConstruction, "Constructing (compact)"}};
+    for (int i = 0; i < 3; ++i) {
       m_Frame->SwitchToScreen(0, false);
       QVERIFY(m_Frame->SendCommand(picks[i].command));
       m_Screen->input = QString::fromStdString(jobs[i].modified);
