@@ -53,6 +53,17 @@ row 0  '^$'                   '^$'                              -       verify b
 row 13 '^$'                   '^mvr: b: .*incorrect'            -       verify b.mvr b
 row 0  '^original: +a$'       '^$'                              -       info b.mvr
 row 0  '"modified":\{"name":"b","size":60008' '^$'              -       info --json b.mvr
+# The version as the header has it: b.mvr under version 3, its checksum
+# made anew (header readers never look at the body).
+python3 -c 'import sys, zlib
+b = bytearray(open(sys.argv[1], "rb").read())
+b[43] = ord("3")
+b[0:4] = bytes(4)
+b[0:4] = zlib.crc32(b).to_bytes(4, "little")
+open(sys.argv[2], "wb").write(b)' b.mvr v3.mvr
+row 0  '^version: +2$'        '^$'                              -       info b.mvr
+row 0  '^version: +3$'        '^$'                              -       info v3.mvr
+row 0  '"version":"3"'        '^$'                              -       info --json v3.mvr
 row 0  '^\[\{.*\},\{.*\}\]$'  '^$'                              -       info --json b.mvr t.mvr
 row 15 '^$'                   '^mvr: a: '                       -       info a
 row 3  '^$'                   'Cannot open.*No such file'       -       info none.mvr
@@ -68,6 +79,7 @@ row 0  '^$'                   '^$'                              s       apply - 
 row 15 '^$'                   '^mvr: -: '                       -       apply - a -c <a
 mkdir -p elsewhere/deeper empty && cp a elsewhere/deeper/moved
 row 0  '^elsewhere/deeper/moved$' '^$'                          -       find b.mvr elsewhere
+row 0  '^elsewhere/deeper/moved$' '^$'                          -       find v3.mvr elsewhere
 row 0  '^\["elsewhere/deeper/moved"\]$' '^$'                    -       find --json b.mvr elsewhere
 row 1  '^$'                   '^$'                              -       find b.mvr empty
 row 15 '^$'                   '^mvr: a: '                       -       find a
