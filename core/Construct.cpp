@@ -29,6 +29,7 @@
 #include "TempFile.h"
 #include "ThoroughMatcher.h"
 #include "WholeCompress.h"
+#include "compact/CompactWriter.h"
 #include "platform/Files.h"
 
 namespace tarvo {
@@ -62,6 +63,7 @@ S_TARVO_CONSTRUCT_OPTIONS KnownChoices(S_TARVO_CONSTRUCT_OPTIONS o) {
   if (o.lCompressor != TARVO_COMPRESSOR_FAST && o.lCompressor != TARVO_COMPRESSOR_STRONGEST) {
     o.lCompressor = TARVO_COMPRESSOR_STANDARD;
   }
+  if (o.lFormat != TARVO_FORMAT_COMPACT) o.lFormat = TARVO_FORMAT_STANDARD;
   return o;
 }
 
@@ -151,7 +153,8 @@ class Construction {
   E_TARVO_ERROR Build() {
     TypeHeadDeltaFile header{};
     std::memcpy(header.chMagic, kDeltaMagic, sizeof header.chMagic);
-    std::memcpy(header.chSignature, kDeltaSignatureV2, sizeof header.chSignature);
+    const bool compact = options_.lFormat == TARVO_FORMAT_COMPACT;
+    std::memcpy(header.chSignature, compact ? kDeltaSignatureV3 : kDeltaSignatureV2, sizeof header.chSignature);
     uint8_t bytes[kDeltaHeaderSize];
     HeaderToBytes(header, bytes);
     deltaFile_.Write(bytes, sizeof bytes);
@@ -182,6 +185,16 @@ class Construction {
       header.dwTargetFileCheckSum = Crc32(0, modifiedMap_.GetData(), sMod);
     });
     header.dwCodeOffset = static_cast<uint32_t>(kDeltaHeaderSize + originalName.size() + modifiedName.size());
+    if (compact) {
+      notifier_.Progress(modified_, 0, sMod);
+      if (!WriteCompactBody(sOrig, sMod)) {
+        checksums.join();
+        Discard();
+        return TARVO_ERR_CANCELLED;
+      }
+      checksums.join();
+      return Finish(header);
+    }
 
     // Not the inputs' fault (a full or missing temporary folder): the
     // partial difference file would only be in the way of a rerun.
@@ -200,15 +213,30 @@ class Construction {
       Discard();
       return TARVO_ERR_CANCELLED;
     }
-    CheckInputs();
     code_.Remove();
+    return Finish(header);
+  }
 
+  E_TARVO_ERROR Finish(const TypeHeadDeltaFile& header) {
+    CheckInputs();
     Finalize(deltaFile_, header);
     if (!output_.Commit()) {
       if (output_.Damaged()) SetLastMessage(kTarvoMessageOldDeltaDamaged);
       return TARVO_ERR_WRITE_DELTA;
     }
     return TARVO_OK;
+  }
+
+  // A compact body is built whole in memory (its streams are packed
+  // separately and the smaller encoding is chosen at the end), then written.
+  bool WriteCompactBody(uint32_t sOrig, uint32_t sMod) {
+    const std::vector<uint8_t> body =
+        compact::BuildBody(originalMap_.GetData(), sOrig, modifiedMap_.GetData(), sMod);
+    if (notifier_.Progress(modified_, sMod, sMod) != 0) return false;
+    // The header records the file's size in 32 bits.
+    if (deltaFile_.Length() + body.size() > UINT32_MAX) throw Abandon{TARVO_ERR_WRITE_DELTA};
+    deltaFile_.Write(body.data(), body.size());
+    return true;
   }
 
   // The standard compressor deflates the code as the matcher writes it (and

@@ -4,6 +4,7 @@
 // record is bounds-checked as it is decoded, and the result is read back
 // and checked against the recorded checksum and size.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,7 +31,9 @@
 #include "TempFile.h"
 #include "TestHook.h"
 #include "WindowCache.h"
+#include "compact/CompactReader.h"
 #include "platform/Files.h"
+#include "platform/MappedFile.h"
 #include "platform/RegularFile.h"
 
 namespace tarvo {
@@ -51,6 +54,40 @@ E_TARVO_ERROR CodeFor(Phase phase) {
   }
   return TARVO_ERR_READ_OUTPUT;
 }
+
+// A writable view of the whole output of a compact body, which its decoders
+// fill in place (the zstd history of the original needs the whole output as
+// its window). Its blocks are allocated first, so a full disk is a failed
+// call here, not a fault on a page later.
+class OutputView {
+ public:
+  OutputView() = default;
+  OutputView(const OutputView&) = delete;
+  OutputView& operator=(const OutputView&) = delete;
+  ~OutputView() {
+    if (data_ != nullptr) ::munmap(data_, size_);
+  }
+  // errno is set when this fails.
+  bool Map(int fd, size_t size) {
+    if (size == 0) return true;
+    if (::ftruncate(fd, static_cast<off_t>(size)) != 0) return false;
+    const int e = ::posix_fallocate(fd, 0, static_cast<off_t>(size));
+    if (e != 0) {
+      errno = e;
+      return false;
+    }
+    void* view = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (view == MAP_FAILED) return false;
+    data_ = static_cast<uint8_t*>(view);
+    size_ = size;
+    return true;
+  }
+  uint8_t* Data() const { return data_; }
+
+ private:
+  uint8_t* data_ = nullptr;
+  size_t size_ = 0;
+};
 
 // Ends the call with a code; `removeOutput` says whether the output goes too.
 struct Stop {
@@ -190,6 +227,7 @@ class Reconstruction {
     uint32_t crc = Checksum(0, work_.get(), headRead);
     if (headRead == kWorkSize) crc = ChecksumRest(delta_, crc);
     if (crc != h.dwDeltaCheckSum) throw Stop{TARVO_ERR_BAD_DELTA, false};
+    if (version_ == kDeltaVersion3) CheckCompactBody(h, codeOffset, deltaSize);
 
     phase_ = Phase::ReadOriginal;
     original_.Seek(0);
@@ -220,22 +258,27 @@ class Reconstruction {
       throw Stop{TARVO_ERR_OVERWRITE_REFUSED, false};
     }
     if (output_.Create() != OutputFile::Status::Ok) throw Stop{TARVO_ERR_CREATE_OUTPUT, false};
-    if (!code_.Create()) throw Stop{TARVO_ERR_BAD_DELTA, true};
-
     const uint32_t total = h.dwTargetFileSize;
-    notifier_.Progress(output, 0, total);
+    uint64_t written = 0;
+    if (version_ == kDeltaVersion3) {
+      notifier_.Progress(output, 0, total);
+      written = DecodeCompact(h, codeOffset, output_.File());
+    } else {
+      if (!code_.Create()) throw Stop{TARVO_ERR_BAD_DELTA, true};
+      notifier_.Progress(output, 0, total);
 
-    phase_ = Phase::ReadDelta;
-    switch (UnpackBody(version_, delta_, codeOffset, code_.File(),
-                       CodeStreamLimit(h.dwReferenceFileSize, h.dwTargetFileSize))) {
-      case BodyResult::Ok: break;
-      case BodyResult::Damaged: throw Stop{TARVO_ERR_BAD_DELTA, false};
-      // Not the difference file's fault: nothing is left under the name
-      // that would make a rerun refuse it.
-      case BodyResult::WriteFailed: throw Stop{TARVO_ERR_BAD_DELTA, true};
-      case BodyResult::SeekFailed: throw Stop{TARVO_ERR_READ_DELTA, true};
+      phase_ = Phase::ReadDelta;
+      switch (UnpackBody(version_, delta_, codeOffset, code_.File(),
+                         CodeStreamLimit(h.dwReferenceFileSize, h.dwTargetFileSize))) {
+        case BodyResult::Ok: break;
+        case BodyResult::Damaged: throw Stop{TARVO_ERR_BAD_DELTA, false};
+        // Not the difference file's fault: nothing is left under the name
+        // that would make a rerun refuse it.
+        case BodyResult::WriteFailed: throw Stop{TARVO_ERR_BAD_DELTA, true};
+        case BodyResult::SeekFailed: throw Stop{TARVO_ERR_READ_DELTA, true};
+      }
+      written = Decode(h, total);
     }
-    const uint64_t written = Decode(h, total);
 
     original_.Close();
     delta_.Close();
@@ -264,19 +307,70 @@ class Reconstruction {
     if (!code_.Create()) throw Stop{TARVO_ERR_BAD_DELTA, false};
     const uint32_t total = h.dwTargetFileSize;
     notifier_.Progress(outputPath_.c_str(), 0, total);
-    phase_ = Phase::ReadDelta;
-    switch (UnpackBody(version_, delta_, codeOffset, code_.File(),
-                       CodeStreamLimit(h.dwReferenceFileSize, h.dwTargetFileSize))) {
-      case BodyResult::Ok: break;
-      case BodyResult::Damaged:
-      case BodyResult::WriteFailed: throw Stop{TARVO_ERR_BAD_DELTA, false};
-      case BodyResult::SeekFailed: throw Stop{TARVO_ERR_READ_DELTA, false};
+    uint64_t written = 0;
+    if (version_ == kDeltaVersion3) {
+      // The rebuilt bytes go to the unnamed temporary file, never to a name.
+      written = DecodeCompact(h, codeOffset, code_.File());
+    } else {
+      phase_ = Phase::ReadDelta;
+      switch (UnpackBody(version_, delta_, codeOffset, code_.File(),
+                         CodeStreamLimit(h.dwReferenceFileSize, h.dwTargetFileSize))) {
+        case BodyResult::Ok: break;
+        case BodyResult::Damaged:
+        case BodyResult::WriteFailed: throw Stop{TARVO_ERR_BAD_DELTA, false};
+        case BodyResult::SeekFailed: throw Stop{TARVO_ERR_READ_DELTA, false};
+      }
+      written = Decode(h, total);
     }
-    const uint64_t written = Decode(h, total);
     notifier_.Progress(outputPath_.c_str(), static_cast<uint32_t>(std::min<uint64_t>(written, UINT32_MAX)), total);
     if (resultCrc_ != h.dwTargetFileCheckSum) throw Stop{TARVO_ERR_BAD_RESULT, false};
     if (written != total) throw Stop{TARVO_ERR_SIZE_MISMATCH, false};
     throw Stop{TARVO_OK, false};
+  }
+
+  // A compact body is checked as far as it can be without decoding before
+  // the output is created; the view stays for the decode.
+  void CheckCompactBody(const TypeHeadDeltaFile& h, uint64_t codeOffset, uint64_t deltaSize) {
+    if (deltaView_.OpenDescriptor(delta_.Descriptor()) != platform::MapStatus::Ok) {
+      throw Stop{TARVO_ERR_NO_MEMORY, false};
+    }
+    if (codeOffset > deltaSize ||
+        !compact::BodyWellFormed(deltaView_.Data() + codeOffset, static_cast<size_t>(deltaSize - codeOffset),
+                                 h.dwReferenceFileSize, h.dwTargetFileSize)) {
+      throw Stop{TARVO_ERR_BAD_DELTA, false};
+    }
+  }
+
+  // Rebuilds a compact body into target, in place through a view of it;
+  // in a verification the result's checksum is taken from the view.
+  uint64_t DecodeCompact(const TypeHeadDeltaFile& h, uint64_t codeOffset, PosixFile& target) {
+    const uint32_t total = h.dwTargetFileSize;
+    const char* shown = outputPath_.c_str();
+    phase_ = Phase::ReadOriginal;
+    platform::MappedFile original;
+    if (h.dwReferenceFileSize != 0 && original.OpenDescriptor(original_.Descriptor()) != platform::MapStatus::Ok) {
+      throw Stop{TARVO_ERR_NO_MEMORY, true};
+    }
+    phase_ = Phase::WriteOutput;
+    OutputView out;
+    if (!out.Map(target.Descriptor(), total)) throw CFileException{errno};
+    phase_ = Phase::ReadDelta;
+    const compact::DecodeStatus status = compact::DecodeBody(
+        deltaView_.Data() + codeOffset, deltaView_.Size() - codeOffset, original.Data(), h.dwReferenceFileSize,
+        out.Data(), total, [&](uint64_t done) {
+          return notifier_.Progress(shown, static_cast<uint32_t>(done), total) != 0;
+        });
+    switch (status) {
+      case compact::DecodeStatus::kOk: break;
+      case compact::DecodeStatus::kDamaged: throw Stop{TARVO_ERR_BAD_DELTA, verifyOnly_};
+      case compact::DecodeStatus::kNoMemory: throw Stop{TARVO_ERR_NO_MEMORY, true};
+      case compact::DecodeStatus::kCancelled: throw Stop{TARVO_ERR_CANCELLED, true};
+    }
+    // A file that shrank under its view read as zeros: not the bytes checked.
+    if (original.Faulted()) throw Stop{TARVO_ERR_READ_ORIGINAL, true};
+    if (deltaView_.Faulted()) throw Stop{TARVO_ERR_READ_DELTA, true};
+    if (verifyOnly_) resultCrc_ = Checksum(0, out.Data(), total);
+    return total;
   }
 
   // The record pass: the code file holds the records, the work buffer
@@ -396,6 +490,7 @@ class Reconstruction {
   uint32_t resultCrc_ = 0;
   PosixFile deltaFolder_, recordedFolder_;  // O_PATH descriptors
   PosixFile delta_, original_;
+  platform::MappedFile deltaView_;  // version 3 only
   OutputFile output_;
   TempFile code_;
   std::unique_ptr<uint8_t[]> work_;

@@ -29,9 +29,19 @@ MapStatus MappedFile::Open(const char* path) {
   Close();
   // Devices, FIFOs and folders are not files to map; refusing them at the
   // open keeps a FIFO from blocking and /dev/zero from reading for ever.
-  int fd = OpenRegularFile(path);
+  const int fd = OpenRegularFile(path);
   if (fd < 0) return MapStatus::OpenFailed;
+  return Adopt(fd);
+}
 
+MapStatus MappedFile::OpenDescriptor(int descriptor) {
+  Close();
+  const int fd = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return MapStatus::OpenFailed;
+  return Adopt(fd);
+}
+
+MapStatus MappedFile::Adopt(int fd) {
   // Empty files and files of 4 GiB or more cannot be mapped: sizes are
   // 32-bit throughout the format.
   struct stat st {};

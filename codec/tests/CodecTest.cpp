@@ -36,8 +36,8 @@ TEST(Checksum, EachVersionByteHasItsRoutineOrNone) {
     bool known;
     uint32_t crc;  // of "123456789" from 77 for the unknown ones
   } cases[] = {
-      {'1', true, dclCrc}, {'2', true, zlibCrc}, {'3', true, zlibCrc}, {'0', false, 77u},
-      {'4', false, 77u},   {'7', false, 77u},    {'\0', false, 77u},   {'\x83', false, 77u},
+      {'1', true, dclCrc}, {'2', true, zlibCrc}, {'3', true, zlibCrc}, {'0', false, 77u},  {'4', false, 77u},
+      {'7', false, 77u},   {'9', false, 77u},    {'A', false, 77u},    {'\0', false, 77u}, {'\x83', false, 77u},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "version byte " << static_cast<int>(static_cast<unsigned char>(c.version)));

@@ -87,7 +87,8 @@ inline Bytes Build(const Crafted& c) {
   std::memcpy(file.data(), &h, sizeof h);
   file.insert(file.end(), c.originalName.begin(), c.originalName.end());
   file.insert(file.end(), c.modifiedName.begin(), c.modifiedName.end());
-  const Bytes body = c.version == '1' ? Implode(c.code) : Deflate(c.code, c.level);
+  // A compact body is taken as it is.
+  const Bytes body = c.version == '1' ? Implode(c.code) : c.version == '3' ? c.code : Deflate(c.code, c.level);
   file.insert(file.end(), body.begin(), body.end());
   file.insert(file.end(), c.trailing.begin(), c.trailing.end());
   Seal(file);

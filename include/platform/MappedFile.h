@@ -27,6 +27,10 @@ class MappedFile {
 
   // Closes whatever is open first, so an open object can be reopened.
   MapStatus Open(const char* path);
+  // The same for a file already open (read access suffices): the view is of
+  // that very file, whatever its path names by now. The descriptor stays the
+  // caller's.
+  MapStatus OpenDescriptor(int fd);
   void Close();
 
   const uint8_t* Data() const { return data_; }
@@ -48,6 +52,9 @@ class MappedFile {
   };
 
  private:
+  // Maps fd, which it then owns (closing it on failure).
+  MapStatus Adopt(int fd);
+
   int fd_ = -1;
   const uint8_t* data_ = nullptr;
   uint32_t size_ = 0;

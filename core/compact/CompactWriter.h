@@ -1,0 +1,22 @@
+// Writes the body of a compact difference file.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace tarvo::compact {
+
+// The smallest body this writer can make of the pair: both encodings are
+// tried where they can pay (on two threads), the smaller is kept. Throws
+// std::bad_alloc when memory runs out and std::system_error when no thread
+// can be started.
+std::vector<uint8_t> BuildBody(const uint8_t* original, uint32_t sOrig, const uint8_t* modified, uint32_t sMod);
+
+// The two encodings on their own, for tests and fuzzing seeds. The
+// dictionary body with LZMA2 is empty where the pair is too large for it.
+std::vector<uint8_t> BuildApproximateBody(const uint8_t* original, uint32_t sOrig, const uint8_t* modified,
+                                          uint32_t sMod);
+std::vector<uint8_t> BuildDictionaryBody(bool lzma, const uint8_t* original, uint32_t sOrig, const uint8_t* modified,
+                                         uint32_t sMod);
+
+}  // namespace tarvo::compact
