@@ -205,11 +205,12 @@ TEST(EngineConstruction, OptionsCarryTheEntrysChoice) {
     const char* name;
     int32_t matcher, compressor, format;
     uint32_t size;
+    char version;  // of the file the run writes
   } cases[] = {
-      {"standard", TARVO_MATCHER_STANDARD, TARVO_COMPRESSOR_STANDARD, TARVO_FORMAT_STANDARD, 20},
-      {"fast", TARVO_MATCHER_STANDARD, TARVO_COMPRESSOR_FAST, TARVO_FORMAT_STANDARD, 28},
-      {"thorough", TARVO_MATCHER_THOROUGH, TARVO_COMPRESSOR_STRONGEST, TARVO_FORMAT_STANDARD, 28},
-      {"compact", TARVO_MATCHER_STANDARD, TARVO_COMPRESSOR_STANDARD, TARVO_FORMAT_COMPACT, 44},
+      {"standard", TARVO_MATCHER_STANDARD, TARVO_COMPRESSOR_STANDARD, TARVO_FORMAT_STANDARD, 20, kDeltaVersion2},
+      {"fast", TARVO_MATCHER_STANDARD, TARVO_COMPRESSOR_FAST, TARVO_FORMAT_STANDARD, 28, kDeltaVersion2},
+      {"thorough", TARVO_MATCHER_THOROUGH, TARVO_COMPRESSOR_STRONGEST, TARVO_FORMAT_STANDARD, 28, kDeltaVersion2},
+      {"compact", TARVO_MATCHER_STANDARD, TARVO_COMPRESSOR_STANDARD, TARVO_FORMAT_COMPACT, 44, kDeltaVersion3},
   };
   JobFiles files;
   for (const auto& c : cases) {
@@ -238,6 +239,7 @@ TEST(EngineConstruction, OptionsCarryTheEntrysChoice) {
     ASSERT_TRUE(engine.Construct());
     ASSERT_TRUE(PumpUntil([&] { return record.finished; }));
     EXPECT_EQ(engine.GetErrorStatus(), TARVO_OK);
+    EXPECT_EQ(testsupport::ReadFile(job.delta).at(kDeltaVersionOffset), c.version);
     EXPECT_TRUE(files.DeltaRebuildsModified(job));
   }
 }

@@ -6,12 +6,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <ctime>
 #include <string>
 
 #include "FieldText.h"
-#include "MvrCodec.h"
 #include "TarvoCore.h"
 #include "TestSupport.h"
 
@@ -22,8 +20,8 @@ using testsupport::Bytes;
 class ViewerFieldsTest : public ::testing::Test {
  protected:
   // A difference file whose modified file has 2048 bytes and whose original
-  // has 1000, with full paths or bare names recorded.
-  std::string Construct(bool fullPaths) {
+  // has 1000, with full paths or bare names recorded, in either format.
+  std::string Construct(bool fullPaths, int32_t format = TARVO_FORMAT_STANDARD) {
     const std::string original = box_.Path("original.bin");
     const std::string modified = box_.Path("modified.bin");
     const std::string delta = box_.Path(fullPaths ? "full.mvr" : "bare.mvr");
@@ -34,7 +32,8 @@ class ViewerFieldsTest : public ::testing::Test {
     testsupport::WriteFile(original, start);
     testsupport::WriteFile(modified, changed);
     const int full = fullPaths ? 1 : 0;
-    const S_TARVO_CONSTRUCT_OPTIONS options{sizeof(S_TARVO_CONSTRUCT_OPTIONS), 43, full, full, 0, 0, 0};
+    S_TARVO_CONSTRUCT_OPTIONS options{sizeof(S_TARVO_CONSTRUCT_OPTIONS), 43, full, full, 0, 0, 0};
+    options.lFormat = format;
     EXPECT_EQ(ConstructDeltaFile(original.c_str(), modified.c_str(), delta.c_str(), nullptr, &options),
               TARVO_OK);
     return delta;
@@ -43,33 +42,24 @@ class ViewerFieldsTest : public ::testing::Test {
   testsupport::Sandbox box_;
 };
 
-// The same file under another format version: the version byte and the
-// whole file's checksum change, the header's fields stay.
-void SetVersion(const std::string& path, char version) {
-  Bytes file = testsupport::ReadFile(path);
-  file[kDeltaVersionOffset] = static_cast<uint8_t>(version);
-  std::fill_n(file.begin(), 4, uint8_t{0});
-  const uint32_t crc = MvrChecksum(version, 0, file.data(), file.size());
-  for (int i = 0; i < 4; ++i) file[static_cast<size_t>(i)] = static_cast<uint8_t>(crc >> (8 * i));
-  testsupport::WriteFile(path, file);
-}
-
 TEST_F(ViewerFieldsTest, ADifferenceFileShowsItsRecordedFiles) {
   struct Case {
     bool fullPaths;
+    int32_t format;
     char version;
     std::string original, modified;
   };
   const Case cases[] = {
-      {false, kDeltaVersion2, "original.bin", "modified.bin"},
-      {true, kDeltaVersion2, box_.Path("original.bin"), box_.Path("modified.bin")},
+      {false, TARVO_FORMAT_STANDARD, kDeltaVersion2, "original.bin", "modified.bin"},
+      {true, TARVO_FORMAT_STANDARD, kDeltaVersion2, box_.Path("original.bin"), box_.Path("modified.bin")},
       // A compact file shows the same fields; its body is never read.
-      {false, kDeltaVersion3, "original.bin", "modified.bin"},
+      {false, TARVO_FORMAT_COMPACT, kDeltaVersion3, "original.bin", "modified.bin"},
+      {true, TARVO_FORMAT_COMPACT, kDeltaVersion3, box_.Path("original.bin"), box_.Path("modified.bin")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version);
-    const std::string delta = Construct(c.fullPaths);
-    if (c.version != kDeltaVersion2) SetVersion(delta, c.version);
+    const std::string delta = Construct(c.fullPaths, c.format);
+    ASSERT_EQ(testsupport::ReadFile(delta).at(kDeltaVersionOffset), c.version);
     mvrview::ViewerFields fields;
     ASSERT_EQ(mvrview::ReadViewerFields(delta, &fields), mvrview::ViewerFileState::Shown);
     EXPECT_EQ(fields.originalName, c.original);

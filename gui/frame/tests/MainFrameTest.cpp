@@ -190,9 +190,10 @@ class MainFrameTest : public QObject {
     const struct {
       unsigned command;
       const char* mode;
-    } picks[] = {{cmd::kFastConstruction, "Constructing (fast)"},
-                 {cmd::kThoroughConstruction, "Constructing (thorough)"},
-                 {cmd::kCompactConstruction, "Constructing (compact)"}};
+      char version;  // of the file the session writes
+    } picks[] = {{cmd::kFastConstruction, "Constructing (fast)", kDeltaVersion2},
+                 {cmd::kThoroughConstruction, "Constructing (thorough)", kDeltaVersion2},
+                 {cmd::kCompactConstruction, "Constructing (compact)", kDeltaVersion3}};
     for (int i = 0; i < 3; ++i) {
       m_Frame->SwitchToScreen(0, false);
       QVERIFY(m_Frame->SendCommand(picks[i].command));
@@ -204,7 +205,10 @@ class MainFrameTest : public QObject {
     }
     QCOMPARE(m_View->topLevelItem(0)->text(0), QStringLiteral("Constructing (fast)"));
     QVERIFY(WaitFor([this] { return m_View->SessionCount() == 0; }));
-    for (const auto& job : jobs) QVERIFY(files.DeltaRebuildsModified(job));
+    for (int i = 0; i < 3; ++i) {
+      QCOMPARE(static_cast<char>(testsupport::ReadFile(jobs[i].delta).at(kDeltaVersionOffset)), picks[i].version);
+      QVERIFY(files.DeltaRebuildsModified(jobs[i]));
+    }
     // The next tests start from the standard way.
     m_Frame->SwitchToScreen(0, false);
     QVERIFY(m_Frame->SendCommand(cmd::kStandardConstruction));

@@ -49,6 +49,12 @@ row 17 '^$'                   '^mvr: b: .*already exists'       -       apply b.
 row 0  '^$'                   '^$'                              -       apply -f b.mvr
 row 0  '^$'                   '^$'                              ct      apply t.mvr a -o ct
 row 0  '^$'                   '^$'                              cf      apply f.mvr a -o cf
+row 0  '^$'                   '^$'                              k.mvr   diff --compact a b -o k.mvr
+row 0  '^version: +3$'        '^$'                              -       info k.mvr
+row 0  '"version":"3"'        '^$'                              -       info --json k.mvr
+row 0  '^$'                   '^$'                              -       verify k.mvr a
+row 0  '^$'                   '^$'                              ck      apply k.mvr a -o ck
+row 13 '^$'                   '^mvr: b: .*incorrect'            -       apply k.mvr b -o cx
 row 0  '^$'                   '^$'                              -       verify b.mvr
 row 13 '^$'                   '^mvr: b: .*incorrect'            -       verify b.mvr b
 row 0  '^original: +a$'       '^$'                              -       info b.mvr
@@ -118,12 +124,13 @@ row 11 '^$'                   '^mvr: big: .*\(the file is 4 GiB or larger\)$' - 
 row 11 '^$'                   '^mvr: -: .*\(the file is empty\)$' - diff a - -o e4.mvr <nothing
 rm -f big
 row 17 '^$'                   '^mvr: g1.mvr: .*already exists'  -       diff a b -o g1.mvr
-for f in c ct cf s g7; do cmp -s "$f" b || { echo "FAIL: $f differs from b"; failed=1; }; done
+for f in c ct cf ck s g7; do cmp -s "$f" b || { echo "FAIL: $f differs from b"; failed=1; }; done
 cp b.mvr damaged.mvr && printf 'Z' | dd of=damaged.mvr bs=1 seek=70 conv=notrunc 2>/dev/null
 row 15 '^$'                   '^mvr: damaged.mvr: '             -       verify damaged.mvr a
 # Standard streams: a pipeline rebuilds the file, and -c writes the bytes -o
 # writes.
 "$mvr" diff a - -c <b | "$mvr" apply - a -c >piped && cmp -s piped b || { echo "FAIL: pipeline"; failed=1; }
+"$mvr" diff --compact a - -c <b | "$mvr" apply - a -c >piped && cmp -s piped b || { echo "FAIL: compact pipeline"; failed=1; }
 "$mvr" diff a b -c >c.mvr && "$mvr" diff a b -o o.mvr && cmp -s c.mvr o.mvr || { echo "FAIL: -c and -o differ"; failed=1; }
 # A failing -c run emits nothing, and no run leaves a temporary file.
 "$mvr" apply b.mvr b -c >partial 2>/dev/null; [ $? = 13 ] && [ ! -s partial ] || { echo "FAIL: partial -c"; failed=1; }
