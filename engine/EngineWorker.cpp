@@ -36,6 +36,9 @@ void CTarvoEngine::WorkThroughEntries() {
     // the core would only be told to stop.
     if (m_bDestroying) return;
     const E_TARVO_ERROR result = mode == modeConstruct ? DoConstruct(i) : DoReconstruct(i);
+    // The core keeps its precise message per thread, and only until its next
+    // call: it is taken here, on the worker, and travels with the result.
+    m_nErrorMessageId = TarvoLastMessageId();
     m_eErrorStatus = result;
     SendToWindow(WM_TARVO_FINISHEDFILE, 0, 0);
     switch (result) {

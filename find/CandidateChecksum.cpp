@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "FindTestHook.h"
 #include "MvrCodec.h"
 
 namespace mvrfind {
@@ -35,6 +36,7 @@ ReadOutcome ChecksumFile(const std::string& path, char version, uint64_t size, u
   // The walk looked at the entry a moment ago, but it may have been swapped
   // since: a FIFO must not block the open, a link must not lead to a
   // device, and nothing but a regular file of the size looked for is read.
+  TestPointBeforeOpen(path.c_str());
   Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
   if (file.get() < 0) return ReadOutcome::CannotOpen;
   struct stat st {};

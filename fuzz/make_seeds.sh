@@ -94,4 +94,11 @@ emit $r/many-records.bin "$pre$(le 1 0)$many"
 emit $r/cancel-at-third-checkpoint.bin "$pre$(le 1 3)$many"
 emit $r/empty-stream.bin "$pre$(le 1 0)"
 
-echo "seeds: $(ls $f | wc -l) fileinfo, $(ls $r | wc -l) records"
+# Compact bodies come from the real writer, built with the tests.
+c=corpus/compact
+seeds=../build/tests/compact_seeds
+[ -x "$seeds" ] || { echo "build the target compact_seeds first (cmake --build build --target compact_seeds)" >&2; exit 1; }
+rm -rf "$c" && mkdir -p "$c"
+"$seeds" "$c"
+
+echo "seeds: $(ls $f | wc -l) fileinfo, $(ls $r | wc -l) records, $(ls $c | wc -l) compact"

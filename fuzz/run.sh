@@ -34,11 +34,11 @@ fi
 build="$root/build-fuzz"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DMVR_FUZZ=ON -DMVR_GUI=OFF >/dev/null
-cmake --build "$build" -j2 --target fuzz_fileinfo fuzz_records
+cmake --build "$build" -j2 --target fuzz_fileinfo fuzz_records fuzz_compact
 
 summary=()
 failed=0
-for name in fileinfo records; do
+for name in fileinfo records compact; do
   work="$probe/$name"
   crashes="$build/fuzz/crashes/$name"
   mkdir -p "$work" "$crashes"

@@ -49,6 +49,11 @@ class TARVOENGINE_API CTarvoEngine : public CTarvoMsgHandler {
   int GetCurrentEntry() const { return m_nCurrentEntry; }
   // Result of the entry processed last; kept after the run.
   E_TARVO_ERROR GetErrorStatus() const { return m_eErrorStatus; }
+  // The core's string id of a message that says more about that result than
+  // the code's own (see TarvoLastMessageId), or 0 when the code's own is the
+  // one: a host shows this one in its place. Set with the result, before
+  // OnTarvoError hears of it.
+  unsigned GetErrorMessageId() const { return m_nErrorMessageId; }
   // Not to be changed while a run is active.
   const CTarvoTaskArray& GetEntries() const { return m_Entries; }
   CTarvoTaskArray* GetEntryArrayPtr() { return &m_Entries; }
@@ -113,6 +118,7 @@ class TARVOENGINE_API CTarvoEngine : public CTarvoMsgHandler {
   std::atomic<bool> m_bThreadRegistered{false};       // from a start to the worker's end of run
   std::atomic<CTarvoMode> m_eMode{modeIdle};
   std::atomic<E_TARVO_ERROR> m_eErrorStatus{TARVO_OK};
+  std::atomic<unsigned> m_nErrorMessageId{0};
   std::atomic<int> m_nCurrentEntry{-1};
   std::atomic<bool> m_bDestroying{false};
 };

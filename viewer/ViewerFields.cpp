@@ -9,6 +9,7 @@
 #include "FieldText.h"
 #include "RecordedFiles.h"
 #include "platform/RegularFile.h"
+#include "platform/ShownName.h"
 
 namespace mvrview {
 
@@ -50,9 +51,12 @@ ViewerFileState ReadViewerFields(const std::string& path, ViewerFields* fields) 
   if (!ParseRecordedFiles(start, static_cast<std::size_t>(got), &files)) {
     return ViewerFileState::NotDifferenceFile;
   }
-  fields->originalName = VisibleName(files.originalName);
+  // Recorded by whoever made the file: shown by the rule every program
+  // shows such names by, so that no control or invisible format character
+  // reaches the window as it is.
+  fields->originalName = platform::ShownName(files.originalName);
   fields->originalSize = FormatKb(files.originalSize);
-  fields->modifiedName = VisibleName(files.modifiedName);
+  fields->modifiedName = platform::ShownName(files.modifiedName);
   fields->modifiedSize = FormatKb(files.modifiedSize);
   // When the file was last written is when it was constructed, as far as
   // anyone can tell afterwards.

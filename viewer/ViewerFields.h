@@ -13,6 +13,7 @@ enum class ViewerFileState {
 
 struct ViewerFields {
   std::string constructedOn;
+  // The recorded names as platform::ShownName shows them.
   std::string originalName;
   std::string originalSize;
   std::string modifiedName;

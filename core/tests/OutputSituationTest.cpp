@@ -26,6 +26,7 @@
 #include "MvrCodec.h"
 #include "TarvoCore.h"
 #include "TestSupport.h"
+#include "WriteFaults.h"
 
 using namespace testsupport;
 
@@ -43,23 +44,6 @@ bool RefuseUnnamedFiles() {
       BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, args[2])),
       BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, 020000000, 0, 1),  // O_TMPFILE without O_DIRECTORY
       BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EOPNOTSUPP & SECCOMP_RET_DATA)),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-  };
-  struct sock_fprog program {static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
-  return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
-         ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
-}
-
-// Makes every write at an offset past the start fail as on a full disk:
-// of a copy over an old file, the first block goes over and the rest fails.
-// Only the copy over the old file writes at offsets.
-bool FailWritesPastTheStart() {
-  struct sock_filter filter[] = {
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_pwrite64, 0, 3),
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, args[3])),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 0, 1, 0),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (ENOSPC & SECCOMP_RET_DATA)),
       BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
   };
   struct sock_fprog program {static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
@@ -125,7 +109,7 @@ class Outputs : public ::testing::Test {
       ::signal(SIGXFSZ, SIG_IGN);
       if (run.asNobody && (::setgid(kNogroup) != 0 || ::setuid(kNobody) != 0)) ::_exit(200);
       if (run.noUnnamedFiles && !RefuseUnnamedFiles()) ::_exit(201);
-      if (run.failWritesPastTheStart && !FailWritesPastTheStart()) ::_exit(202);
+      if (run.failWritesPastTheStart && !testsupport::FailWritesPastTheStart()) ::_exit(202);
       if (run.fileSizeLimit != 0) {
         const struct rlimit lim {run.fileSizeLimit, run.fileSizeLimit};
         ::setrlimit(RLIMIT_FSIZE, &lim);

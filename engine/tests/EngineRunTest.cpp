@@ -2,19 +2,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "EventLoop.h"
 #include "FolderSwapHook.h"
 #include "JobFiles.h"
 #include "RecordedNames.h"
 #include "RecordingEngine.h"
+#include "WriteFaults.h"
 
 using namespace enginetest;
 
@@ -364,6 +369,113 @@ TEST(EngineRecordedNameSwap, TheFolderIsTheOneTheRunBeganWith) {
   EXPECT_EQ(status, TARVO_OK);
   EXPECT_EQ(scene.Changes(), scene.ExpectedChanges());
   EXPECT_TRUE(scene.CreatedHoldsTheModifiedFile());
+}
+
+}  // namespace
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNogroup = 65534;
+
+// What a run told its error hook, one line per call: entry, code, message id.
+std::string ErrorsOfARun(CTarvoEngine::CTarvoMode mode, const std::vector<std::array<std::string, 3>>& jobs,
+                         bool asNobody) {
+  std::string seen;
+  const Script script = [&] {
+    Script s;
+    s.onError = [&seen](RecordingEngine& e, int n, E_TARVO_ERROR error) {
+      seen += std::to_string(n) + " " + std::to_string(error) + " " + std::to_string(e.GetErrorMessageId()) + "\n";
+      return 0;
+    };
+    return s;
+  }();
+  if (asNobody && (::setgid(kNogroup) != 0 || ::setuid(kNobody) != 0)) return "cannot become nobody";
+  if (!testsupport::FailWritesPastTheStart()) return "cannot install the write fault";
+  Record record;
+  RecordingEngine engine(record, script);
+  for (const auto& job : jobs) engine.AddJob(job[0], job[1], job[2]);
+  if (!(mode == CTarvoEngine::modeConstruct ? engine.Construct() : engine.Reconstruct())) return "no run";
+  if (!PumpUntil([&] { return record.finished; })) return "the run did not end";
+  return seen + "last " + std::to_string(engine.GetErrorStatus()) + " " + std::to_string(engine.GetErrorMessageId());
+}
+
+// An output that has to be overwritten in place (its folder takes no new
+// file) whose copy over the old file fails after the first block: the old
+// file is damaged, and the hook and the engine after the run have the
+// core's message that says so, not just the code. An ordinary failure in
+// the same run has none. The run goes in a child whose writes at offsets
+// fail; as root, the child is another user, for whom the folder is closed.
+TEST(EngineDamagedOutput, TheResultCarriesTheCoresMessage) {
+  const bool root = ::geteuid() == 0;
+  JobFiles files;
+  const Job job = files.MakeWithDelta("job", 21);
+  // Larger than one block of the copy, so that the copy fails half-way.
+  std::mt19937 rng(22);
+  const std::string unrelated = files.box.Path("unrelated.bin");
+  testsupport::WriteFile(unrelated, testsupport::RandomBytes(rng, 300000));
+  const std::string dir = files.box.Path("out"), target = dir + "/target", missing = files.box.Path("missing");
+  const std::string free = files.box.Path("free");  // takes new files: only the missing original fails
+  const std::string damaged = std::to_string(TARVO_ERR_WRITE_OUTPUT) + " " + std::to_string(kTarvoMessageOldFileDamaged);
+  const std::string damagedDelta =
+      std::to_string(TARVO_ERR_WRITE_DELTA) + " " + std::to_string(kTarvoMessageOldDeltaDamaged);
+  const std::string ordinary = std::to_string(TARVO_ERR_OPEN_ORIGINAL) + " 0";
+  const struct {
+    const char* what;
+    CTarvoEngine::CTarvoMode mode;
+    std::vector<std::array<std::string, 3>> jobs;
+    std::string errors;
+  } cases[] = {
+      {"reconstruction, then an ordinary failure", CTarvoEngine::modeReconstruct,
+       {{job.original, job.delta, target}, {missing, job.delta, free + "/other.out"}},
+       "0 " + damaged + "\n1 " + ordinary + "\nlast " + ordinary},
+      {"an ordinary failure, then construction", CTarvoEngine::modeConstruct,
+       {{missing, job.modified, free + "/other.mvr"}, {job.original, unrelated, target}},
+       "0 " + ordinary + "\n1 " + damagedDelta + "\nlast " + damagedDelta},
+  };
+  ASSERT_EQ(::chmod(files.box.Root().c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir(dir.c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir(free.c_str(), 0755), 0);
+  if (root) {
+    ASSERT_EQ(::chown(dir.c_str(), kNobody, kNogroup), 0);
+    ASSERT_EQ(::chown(free.c_str(), kNobody, kNogroup), 0);
+    ASSERT_EQ(::chmod(files.box.Path("tmp").c_str(), 01777), 0);
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Bytes old(200000, 'o');
+    ::chmod(dir.c_str(), 0755);
+    testsupport::WriteFile(target, old);
+    if (root) {
+      ASSERT_EQ(::chown(target.c_str(), kNobody, kNogroup), 0);
+    }
+    ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(report[0]);
+      ::alarm(120);  // a hang ends the child, and the parent sees a signal
+      const std::string seen = ErrorsOfARun(c.mode, c.jobs, root);
+      const bool sent = ::write(report[1], seen.data(), seen.size()) == static_cast<ssize_t>(seen.size());
+      ::_exit(sent ? 0 : 1);
+    }
+    ::close(report[1]);
+    std::string seen;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;) seen.append(buffer, static_cast<size_t>(n));
+    ::close(report[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    EXPECT_EQ(seen, c.errors);
+    // What the message says is so: the old file is neither itself nor the new one.
+    const Bytes now = testsupport::ReadFile(target);
+    EXPECT_NE(now, old);
+    EXPECT_EQ(now.size(), old.size());
+  }
+  ::chmod(dir.c_str(), 0755);
 }
 
 }  // namespace

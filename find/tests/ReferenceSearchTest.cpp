@@ -6,10 +6,12 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "CandidateSwap.h"
 #include "MvrCodec.h"
 #include "TestSupport.h"
 
@@ -253,6 +255,32 @@ TEST_F(ReferenceSearchTest, TheChecksumReadsOnlyARegularFileOfTheSizeLookedFor) 
     uint32_t crc = 7;
     EXPECT_EQ(mvrfind::ChecksumFile(box_.Path(c.name), kDeltaVersion2, c.size, &crc), c.outcome) << c.name;
     EXPECT_EQ(crc, c.outcome == mvrfind::ReadOutcome::Ok ? Crc(kDeltaVersion2, original_) : 7u) << c.name;
+  }
+}
+
+// The same, in a whole walk: the candidate of the right name and size is
+// swapped right before its open. The walk passes it over without blocking
+// and goes on to the copy further down, which is the one reported.
+TEST_F(ReferenceSearchTest, ACandidateSwappedBeforeItsOpenIsPassedOver) {
+  for (const findtest::SwappedIn& swapped : findtest::kSwappedIn) {
+    SCOPED_TRACE(swapped.what);
+    testsupport::RemoveTree(box_.Path("t"));
+    const std::string candidate = File("t/a/orig.bin", original_);
+    const std::string wanted = File("t/a/z/orig.bin", original_);
+    char* real = ::realpath(candidate.c_str(), nullptr);
+    ASSERT_NE(real, nullptr);
+    findtest::Arm(real, swapped.make);
+    std::free(real);
+    mvrfind::SearchRequest request = Request("orig.bin");
+    request.startFolder = box_.Path("t");
+    const std::string outcome = findtest::InBoundedChild([&] {
+      RecordingHost host;
+      mvrfind::CReferenceSearch search(request, host);
+      const CMvrFindResult result = search.Run();
+      if (!findtest::g_swap.done || findtest::g_swap.failed) return std::string("not swapped");
+      return std::to_string(result) + " " + search.FoundPath();
+    });
+    EXPECT_EQ(outcome, std::to_string(MVRFIND_FOUND) + " " + wanted);
   }
 }
 

@@ -87,10 +87,14 @@ void CTarvo2Engine::OnProgressReport(int, uint32_t done, uint32_t total) {
   });
 }
 
-QString CTarvo2Engine::ErrorQuestion(int nEntry, E_TARVO_ERROR eError, bool* pAsksToContinue) const {
+unsigned CTarvo2Engine::ReasonId(E_TARVO_ERROR eError, unsigned messageId) {
+  return messageId != 0 ? messageId : kTarvoMessageBase + static_cast<unsigned>(eError);
+}
+
+QString CTarvo2Engine::ErrorQuestion(int nEntry, E_TARVO_ERROR eError, unsigned messageId,
+                                     bool* pAsksToContinue) const {
   char text[256];
-  if (platform::LoadModuleString(kTarvoCoreModule, kTarvoMessageBase + static_cast<unsigned>(eError), text,
-                                 sizeof text) == 0) {
+  if (platform::LoadModuleString(kTarvoCoreModule, ReasonId(eError, messageId), text, sizeof text) == 0) {
     if (pAsksToContinue != nullptr) *pAsksToContinue = false;
     return {};
   }
@@ -105,12 +109,15 @@ QString CTarvo2Engine::ErrorQuestion(int nEntry, E_TARVO_ERROR eError, bool* pAs
 int CTarvo2Engine::OnTarvoError(int nEntry, E_TARVO_ERROR eError) {
   QWidget* owner = m_pView != nullptr ? m_pView->window() : nullptr;
   bool more = false;
-  const QString message = ErrorQuestion(nEntry, eError, &more);
+  // Taken by the worker right after the core call that failed: a damaged
+  // old file is reported as such, not as a mere failed write.
+  const unsigned messageId = GetErrorMessageId();
+  const QString message = ErrorQuestion(nEntry, eError, messageId, &more);
   if (message.isEmpty()) {
     qorvex::MessageBox(owner, ptext::Tr(ptext::kNoCoreTexts), QMessageBox::Critical);
     return 0;
   }
-  const unsigned helpId = kTarvoMessageBase + static_cast<unsigned>(eError);
+  const unsigned helpId = ReasonId(eError, messageId);
   if (!more) {
     qorvex::MessageBox(owner, message, QMessageBox::Critical, QMessageBox::Ok, helpId);
     return 0;

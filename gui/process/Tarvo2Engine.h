@@ -27,7 +27,11 @@ class CTarvo2Engine : public CTarvoEngine {
   // the modified file being rebuilt (Reconstruct).
   QString DisplayName(int nEntry) const;
   // The question after a failed job, exactly as shown; whether it asks Yes/No.
-  QString ErrorQuestion(int nEntry, E_TARVO_ERROR eError, bool* pAsksToContinue) const;
+  // The reason is the core's message `messageId` when it is not 0 (one that
+  // says more than the code's own, see GetErrorMessageId), else the code's.
+  QString ErrorQuestion(int nEntry, E_TARVO_ERROR eError, unsigned messageId, bool* pAsksToContinue) const;
+  // The core's string id of that reason, which is also its help topic.
+  static unsigned ReasonId(E_TARVO_ERROR eError, unsigned messageId);
 
   // The hooks are public so that a test can play a run's events in order.
   void OnStartFile(int nEntry) override;

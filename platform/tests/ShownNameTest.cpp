@@ -33,6 +33,21 @@ TEST(ShownName, EscapesEverythingThatIsNotPrintableText) {
       {"half\xed\xa0\x80", "'half'$'\\355\\240\\200'"},                       // lone surrogate
       {"line\xe2\x80\xa8sep", "'line'$'\\342\\200\\250''sep'"},               // U+2028
       {std::string("nul\0x", 5), "'nul'$'\\000''x'"},
+      // Invisible format characters, which reorder or hide what follows.
+      {"invoice_\xe2\x80\xaegpj.exe", "'invoice_'$'\\342\\200\\256''gpj.exe'"},  // U+202E right-to-left override
+      {"lre\xe2\x80\xaax", "'lre'$'\\342\\200\\252''x'"},                        // U+202A, first embedding
+      {"alm\xd8\x9c" "1", "'alm'$'\\330\\234''1'"},                               // U+061C Arabic letter mark
+      {"zw\xe2\x80\x8bsp", "'zw'$'\\342\\200\\213''sp'"},                        // U+200B zero width space
+      {"rlm\xe2\x80\x8f", "'rlm'$'\\342\\200\\217'"},                            // U+200F, last mark
+      {"wj\xe2\x81\xa0" "x\xe2\x81\xa4", "'wj'$'\\342\\201\\240''x'$'\\342\\201\\244'"},  // U+2060, U+2064
+      {"a\xe2\x81\xa6" "b\xe2\x81\xa9", "'a'$'\\342\\201\\246''b'$'\\342\\201\\251'"},   // isolates U+2066..U+2069
+      {"\xef\xbb\xbf" "bom", "$'\\357\\273\\277''bom'"},                         // U+FEFF
+      {"\xe2\x80\xae\xe2\x81\xa6", "$'\\342\\200\\256\\342\\201\\246'"},       // one run of escapes
+      {"soft\xc2\xad" "hy", "'soft'$'\\302\\255''hy'"},                           // U+00AD soft hyphen
+      {"tag\xf3\xa0\x81\x81", "'tag'$'\\363\\240\\201\\201'"},                // U+E0041 tag letter
+      // Their printable neighbours stay: U+200A, U+2010, U+202F, U+205F, U+2065.
+      {"\xe2\x80\x8a\xe2\x80\x90\xe2\x80\xaf\xe2\x81\x9f\xe2\x81\xa5",
+       "\xe2\x80\x8a\xe2\x80\x90\xe2\x80\xaf\xe2\x81\x9f\xe2\x81\xa5"},
   };
   for (const auto& c : cases) EXPECT_EQ(platform::ShownName(c.name), c.shown) << c.name;
 }

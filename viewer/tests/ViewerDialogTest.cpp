@@ -64,6 +64,12 @@ class ViewerDialogTest : public QObject {
     QByteArray compact = DeltaBytes(1000, 2048, "old.txt", "new.txt");
     compact[static_cast<qsizetype>(kDeltaVersionOffset)] = kDeltaVersion3;
     QTest::newRow("compact, version 3") << compact << "old.txt" << "0.98 Kb" << "new.txt" << "2.00 Kb" << false;
+    // Recorded by a stranger: an escape sequence, a line break, a byte that
+    // is not UTF-8, a right-to-left override. Nothing of it reaches the
+    // window as it is.
+    QTest::newRow("hostile names") << DeltaBytes(1000, 2048, "a\x1b[2J\nb\xff", "invoice_\xe2\x80\xaegpj.exe")
+                                   << "'a'$'\\033''[2J'$'\\n''b'$'\\377'" << "0.98 Kb"
+                                   << "'invoice_'$'\\342\\200\\256''gpj.exe'" << "2.00 Kb" << false;
     QByteArray pastTheEnd = DeltaBytes(1000, 2048, "old.txt", "new.txt");
     pastTheEnd[52] = '\x04';  // the modified name now claims 260 bytes
     pastTheEnd[53] = '\x01';

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <ctime>
 #include <string>
 
@@ -41,6 +42,9 @@ class ViewerFieldsTest : public ::testing::Test {
 
   testsupport::Sandbox box_;
 };
+
+constexpr size_t kModifiedNameLengthAt = offsetof(TypeHeadDeltaFile, wTargetNameLength);
+constexpr size_t kOriginalNameLengthAt = offsetof(TypeHeadDeltaFile, wReferenceNameLength);
 
 TEST_F(ViewerFieldsTest, ADifferenceFileShowsItsRecordedFiles) {
   struct Case {
@@ -83,6 +87,47 @@ TEST_F(ViewerFieldsTest, ConstructedOnIsTheFilesLastModification) {
   mvrview::ViewerFields fields;
   ASSERT_EQ(mvrview::ReadViewerFields(delta, &fields), mvrview::ViewerFileState::Shown);
   EXPECT_EQ(fields.constructedOn, "Sunday, Dec 06, 2026 ,  03:01 PM");
+}
+
+// The names come from whoever made the file. They are shown by the one rule
+// every program shows such names by: ordinary ones as they are, anything
+// that could move the cursor, forge a line or pass for another name
+// escaped, a byte that is not UTF-8 included.
+TEST_F(ViewerFieldsTest, RecordedNamesAreShownByTheOneRule) {
+  const Bytes header = [&] {
+    const Bytes whole = testsupport::ReadFile(Construct(false));
+    return Bytes(whole.begin(), whole.begin() + kDeltaHeaderSize);
+  }();
+  const struct {
+    std::string name, shown;
+  } cases[] = {
+      {"/home/u/old files/a.txt", "/home/u/old files/a.txt"},
+      {"caf\xc3\xa9 \xe2\x82\xac.bin", "caf\xc3\xa9 \xe2\x82\xac.bin"},
+      {"invoice_\xe2\x80\xaegpj.exe", "'invoice_'$'\\342\\200\\256''gpj.exe'"},  // right-to-left override
+      {"a\xe2\x81\xa6" "b\xe2\x81\xa9", "'a'$'\\342\\201\\246''b'$'\\342\\201\\251'"},   // isolates
+      {"zero\xe2\x80\x8bwidth", "'zero'$'\\342\\200\\213''width'"},
+      {"\xef\xbb\xbf" "bom", "$'\\357\\273\\277''bom'"},
+      {"x\x1b]0;title\x07\x1b[2J", "'x'$'\\033'']0;title'$'\\007\\033''[2J'"},       // retitle, clear
+      {"tab\there\nsize: 0", "'tab'$'\\t''here'$'\\n''size: 0'"},                    // a forged line
+      {"raw\xff", "'raw'$'\\377'"},                                                   // not UTF-8
+      {"", "''"},
+  };
+  for (const auto& c : cases) {
+    Bytes bytes = header;
+    const std::string modified = "new.bin";
+    bytes[kModifiedNameLengthAt] = static_cast<uint8_t>(modified.size());
+    bytes[kModifiedNameLengthAt + 1] = 0;
+    bytes[kOriginalNameLengthAt] = static_cast<uint8_t>(c.name.size());
+    bytes[kOriginalNameLengthAt + 1] = 0;
+    bytes.insert(bytes.end(), c.name.begin(), c.name.end());
+    bytes.insert(bytes.end(), modified.begin(), modified.end());
+    const std::string path = box_.Path("names.mvr");
+    testsupport::WriteFile(path, bytes);
+    mvrview::ViewerFields fields;
+    ASSERT_EQ(mvrview::ReadViewerFields(path, &fields), mvrview::ViewerFileState::Shown) << c.name;
+    EXPECT_EQ(fields.originalName, c.shown) << c.name;
+    EXPECT_EQ(fields.modifiedName, modified) << c.name;
+  }
 }
 
 TEST_F(ViewerFieldsTest, OtherFilesShowNothing) {

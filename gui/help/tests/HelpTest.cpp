@@ -18,7 +18,8 @@ class HelpTest : public QObject {
   void everyContextHasATopic_data() {
     QTest::addColumn<unsigned>("context");
     // The two screens, their controls (the status screen's Main Interface
-    // button counts as 1031), the commands, the core's and the browser's messages.
+    // button counts as 1031), the commands, the core's messages (one per code
+    // and those that say more) and the browser's.
     for (unsigned id : {131202u, 131214u}) QTest::addRow("screen %u", id) << id;
     for (unsigned control : {1005u, 1006u, 1024u, 1033u, 1034u, 1035u, 1001u, 1030u, 1031u}) {
       QTest::addRow("control %u", control) << 0x50000u + control;
@@ -29,6 +30,7 @@ class HelpTest : public QObject {
       QTest::addRow("command %u", command) << 0x10000u + command;
     }
     for (unsigned code = 0; code < 18; ++code) QTest::addRow("core message %u", code) << 11000u + code;
+    for (unsigned id : {11100u, 11101u}) QTest::addRow("core message %u", id) << id;  // a damaged old file
     for (unsigned id = 11201; id <= 11209; ++id) QTest::addRow("browser message %u", id) << id;
     QTest::addRow("invalid delta file") << 61227u;
   }

@@ -133,6 +133,37 @@ class ProcessViewTest : public QObject {
     QCOMPARE(seen.helpId, 11001u);
   }
 
+  // When the core said more than the code (a copy over an old file failed
+  // half-way), the question gives that reason and opens its help topic.
+  void errorQuestionGivesTheCoresOwnReason_data() {
+    QTest::addColumn<int>("error");
+    QTest::addColumn<unsigned>("messageId");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("reconstruction damaged the old file")
+        << int(TARVO_ERR_WRITE_OUTPUT) << kTarvoMessageOldFileDamaged
+        << QStringLiteral("Cannot write to the generated modified file. The file it was overwriting in place is damaged");
+    QTest::newRow("construction damaged the old file")
+        << int(TARVO_ERR_WRITE_DELTA) << kTarvoMessageOldDeltaDamaged
+        << QStringLiteral("Cannot write to the difference file. The file it was overwriting in place is damaged");
+    QTest::newRow("the code's own") << int(TARVO_ERR_WRITE_OUTPUT) << 0u
+                                    << QStringLiteral("Cannot write to the generated modified file");
+  }
+  void errorQuestionGivesTheCoresOwnReason() {
+    QFETCH(int, error);
+    QFETCH(unsigned, messageId);
+    QFETCH(QString, reason);
+    const auto code = static_cast<E_TARVO_ERROR>(error);
+    CTarvo2Engine* engine = EngineWithOutputSizes(m_View.get(), {1, 2});
+    m_View->InsertSessionRow(engine, CTarvoEngine::modeReconstruct);
+    bool asks = false;
+    QCOMPARE(engine->ErrorQuestion(0, code, messageId, &asks),
+             QStringLiteral("Error in out0:\n\n") + reason + QStringLiteral("\n\nContinue on the other files?"));
+    QVERIFY(asks);
+    QCOMPARE(engine->ErrorQuestion(1, code, messageId, &asks), QStringLiteral("Error in out1:\n\n") + reason);
+    QVERIFY(!asks);
+    QCOMPARE(CTarvo2Engine::ReasonId(code, messageId), messageId != 0 ? messageId : 11000u + unsigned(error));
+  }
+
   void cancelHighlightedOrCurrent_data() {
     QTest::addColumn<QList<int>>("highlighted");
     QTest::addColumn<int>("focused");  // -1: no row focused
