@@ -26,6 +26,7 @@ bool MvrKnownVersion(char version) { return version == '1' || version == '2' || 
 
 uint32_t MvrChecksum(char version, uint32_t crc, const void* data, size_t size) {
   switch (version) {
+    // The compact format changed the body only: its checksums are version 2's.
     case '2':
     case '3':
       return MvrCrc32(crc, data, size);

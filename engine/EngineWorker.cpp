@@ -11,6 +11,9 @@ constexpr uint32_t kStandardConstructOptionsSize = offsetof(S_TARVO_CONSTRUCT_OP
 static_assert(kStandardConstructOptionsSize == 20);
 // An entry's choice of matcher and compressor: the engine fills no further.
 constexpr uint32_t kChoiceConstructOptionsSize = offsetof(S_TARVO_CONSTRUCT_OPTIONS, dwReserved);
+// A longer dwSize, older callers unchanged: only an entry that chose another
+// format passes the record as far as lFormat (its target name stays null).
+constexpr uint32_t kFormatConstructOptionsSize = offsetof(S_TARVO_CONSTRUCT_OPTIONS, dwReserved2);
 
 }  // namespace
 
@@ -66,7 +69,9 @@ S_TARVO_CONSTRUCT_OPTIONS CTarvoEngine::ConstructOptions(const CTarvoTaskEntry& 
   S_TARVO_CONSTRUCT_OPTIONS options{};
   // A standard entry passes the record without the choice, exactly what the
   // core got before there was one.
-  options.dwSize = entry.HasStandardConstruction() ? kStandardConstructOptionsSize : kChoiceConstructOptionsSize;
+  options.dwSize = entry.HasStandardConstruction()                ? kStandardConstructOptionsSize
+                   : entry.GetFormat() == TARVO_FORMAT_STANDARD ? kChoiceConstructOptionsSize
+                                                                : kFormatConstructOptionsSize;
   options.lConstructionSpeed = m_lConstructionSpeed;
   options.bFullReferencePath = m_bFullPathSaved ? 1 : 0;
   options.bFullTargetPath = m_bFullPathSaved ? 1 : 0;
@@ -74,6 +79,7 @@ S_TARVO_CONSTRUCT_OPTIONS CTarvoEngine::ConstructOptions(const CTarvoTaskEntry& 
   if (!entry.HasStandardConstruction()) {
     options.lMatcher = entry.GetMatcher();
     options.lCompressor = entry.GetCompressor();
+    options.lFormat = entry.GetFormat();
   }
   return options;
 }

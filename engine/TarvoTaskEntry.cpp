@@ -14,11 +14,13 @@ namespace {
 constexpr uint16_t kNamesSchema = 2;
 // The names, then the matcher and the compressor.
 constexpr uint16_t kChoiceSchema = 3;
+// The names, the matcher, the compressor, then the format.
+constexpr uint16_t kFormatSchema = 4;
 
 }  // namespace
 
 const CTarvoRuntimeClass CTarvoTaskEntry::classCTarvoTaskEntry = {
-    "CTarvoTaskEntry", kChoiceSchema, &CTarvoTaskEntry::CreateObject, &CTarvoObject::classCTarvoObject, kNamesSchema};
+    "CTarvoTaskEntry", kFormatSchema, &CTarvoTaskEntry::CreateObject, &CTarvoObject::classCTarvoObject, kNamesSchema};
 
 namespace {
 
@@ -35,6 +37,7 @@ bool KnownMatcher(int32_t m) { return m == TARVO_MATCHER_STANDARD || m == TARVO_
 bool KnownCompressor(int32_t c) {
   return c == TARVO_COMPRESSOR_STANDARD || c == TARVO_COMPRESSOR_FAST || c == TARVO_COMPRESSOR_STRONGEST;
 }
+bool KnownFormat(int32_t f) { return f == TARVO_FORMAT_STANDARD || f == TARVO_FORMAT_COMPACT; }
 
 bool Exists(const std::string& name) { return !name.empty() && platform::FileExists(name.c_str()); }
 
@@ -91,8 +94,15 @@ bool CTarvoTaskEntry::SetCompressor(int32_t compressor) {
   return true;
 }
 
+bool CTarvoTaskEntry::SetFormat(int32_t format) {
+  if (!KnownFormat(format)) return false;
+  m_lFormat = format;
+  return true;
+}
+
 bool CTarvoTaskEntry::HasStandardConstruction() const {
-  return m_lMatcher == TARVO_MATCHER_STANDARD && m_lCompressor == TARVO_COMPRESSOR_STANDARD;
+  return m_lMatcher == TARVO_MATCHER_STANDARD && m_lCompressor == TARVO_COMPRESSOR_STANDARD &&
+         m_lFormat == TARVO_FORMAT_STANDARD;
 }
 
 bool CTarvoTaskEntry::CompleteDeltaOutput() {
@@ -144,16 +154,19 @@ std::string CTarvoTaskEntry::RecordedOutputInUse() const {
 }
 
 uint16_t CTarvoTaskEntry::GetArchiveSchema() const {
+  if (m_lFormat != TARVO_FORMAT_STANDARD) return kFormatSchema;
   return HasStandardConstruction() ? kNamesSchema : kChoiceSchema;
 }
 
 void CTarvoTaskEntry::Serialize(CTarvoArchive& ar) {
   if (ar.IsStoring()) {
     ar << m_strExistingFile << m_strReferenceFile << m_strOutputFile;
-    if (GetArchiveSchema() == kChoiceSchema) {
+    const uint16_t schema = GetArchiveSchema();
+    if (schema >= kChoiceSchema) {
       ar.WriteDWord(static_cast<uint32_t>(m_lMatcher));
       ar.WriteDWord(static_cast<uint32_t>(m_lCompressor));
     }
+    if (schema >= kFormatSchema) ar.WriteDWord(static_cast<uint32_t>(m_lFormat));
     return;
   }
   // Read whole before anything changes, so a short or damaged archive leaves
@@ -162,12 +175,15 @@ void CTarvoTaskEntry::Serialize(CTarvoArchive& ar) {
   ar >> existing >> reference >> output;
   int32_t matcher = TARVO_MATCHER_STANDARD;
   int32_t compressor = TARVO_COMPRESSOR_STANDARD;
-  if (ar.GetObjectSchema() == kChoiceSchema) {
+  int32_t format = TARVO_FORMAT_STANDARD;
+  const uint16_t schema = ar.GetObjectSchema();
+  if (schema == kChoiceSchema || schema == kFormatSchema) {
     matcher = static_cast<int32_t>(ar.ReadDWord());
     compressor = static_cast<int32_t>(ar.ReadDWord());
-    if (!KnownMatcher(matcher) || !KnownCompressor(compressor)) {
-      throw CTarvoArchiveException(CTarvoArchiveException::badFormat, "unknown construction in a task entry");
-    }
+  }
+  if (schema == kFormatSchema) format = static_cast<int32_t>(ar.ReadDWord());
+  if (!KnownMatcher(matcher) || !KnownCompressor(compressor) || !KnownFormat(format)) {
+    throw CTarvoArchiveException(CTarvoArchiveException::badFormat, "unknown construction in a task entry");
   }
   m_strExistingFile = std::move(existing);
   m_strReferenceFile = std::move(reference);
@@ -176,4 +192,5 @@ void CTarvoTaskEntry::Serialize(CTarvoArchive& ar) {
   m_bRecordedReplaceAccepted = false;
   m_lMatcher = matcher;
   m_lCompressor = compressor;
+  m_lFormat = format;
 }

@@ -74,6 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_REQUIRE(info.GetReferenceFileSize() == Le32(data + 16));
   FUZZ_REQUIRE(info.GetTargetFileCheckSum() == Le32(data + 20));
   FUZZ_REQUIRE(info.GetReferenceFileCheckSum() == Le32(data + 24));
+  // Whatever the version byte holds: which versions rebuild is not the
+  // header reader's to say.
+  FUZZ_REQUIRE(info.GetVersion() == static_cast<char>(data[kDeltaVersionOffset]));
   // The offset is where the names end, not the header's own claim.
   FUZZ_REQUIRE(info.GetCodeOffset() == kDeltaHeaderSize + refLen + tgtLen);
   const char* names = reinterpret_cast<const char*>(data) + kDeltaHeaderSize;

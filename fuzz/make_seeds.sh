@@ -41,6 +41,7 @@ emit $f/valid-names.bin "$(header mvr8 12 11)$(text original.txt)$(text changed.
 emit $f/valid-no-names.bin "$(header mvr8 0 0)"
 emit $f/valid-longest-names.bin "$(header mvr8 260 260)$(repeat 260 a)$(repeat 260 b)$(le 2 0)"
 emit $f/valid-version-one.bin "$(header mvr8 3 3 1)$(text abc)$(text xyz)"
+emit $f/valid-version-three.bin "$(header mvr8 3 3 3)$(text abc)$(text xyz)"
 h=$(header mvr8 5 5)
 emit $f/truncated-header.bin "${h:0:$((30 * 4))}"  # 30 of its 56 bytes
 emit $f/truncated-in-names.bin "$(header mvr8 40 40)$(repeat 50 n)"

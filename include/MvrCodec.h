@@ -7,12 +7,12 @@
 #include <cstddef>
 #include <cstdint>
 
-// True for the versions readers accept: '1' and '2'.
+// True for the versions readers accept: '1', '2' and '3'.
 bool MvrKnownVersion(char version);
 
-// Folds data into a running checksum that starts at 0. Version '2' is zlib's
-// CRC-32; version '1' the same reflected polynomial without the initial and
-// final inversion. Other versions return crc unchanged.
+// Folds data into a running checksum that starts at 0. Versions '2' and '3'
+// are zlib's CRC-32; version '1' the same reflected polynomial without the
+// initial and final inversion. Other versions return crc unchanged.
 uint32_t MvrChecksum(char version, uint32_t crc, const void* data, size_t size);
 
 // zlib's CRC-32 (the version '2' checksum) by the fastest routine this build

@@ -31,6 +31,10 @@ class MVRFILEINFO_API CDeltaFileInfo {
   unsigned long GetTargetFileCheckSum() const { return m_Header.dwTargetFileCheckSum; }
   const std::string& GetTargetFileName() const { return m_strTargetFileName; }
   unsigned long GetCodeOffset() const { return m_dwCodeOffset; }
+  // The format version digit, as the header has it ('1', '2', '3'). Any
+  // byte is taken here: which versions can be rebuilt is MvrKnownVersion's
+  // answer, for reconstruction to give.
+  char GetVersion() const { return m_Header.chSignature[sizeof m_Header.chSignature - 1]; }
   const TypeHeadDeltaFile& GetHeader() const { return m_Header; }
 
   // Bytes read from a file: the header and room for two names of 261 bytes.

@@ -8,8 +8,9 @@
 // Only the user's names may replace what is there.
 //
 // A construction also carries how the core builds the difference file: its
-// matcher and compressor (TARVO_MATCHER_*, TARVO_COMPRESSOR_*), standard
-// unless chosen otherwise. Reconstructions ignore them.
+// matcher and compressor (TARVO_MATCHER_*, TARVO_COMPRESSOR_*) and the
+// format it writes (TARVO_FORMAT_*), standard unless chosen otherwise.
+// Reconstructions ignore them.
 #pragma once
 
 #include <cstdint>
@@ -70,10 +71,13 @@ class TARVOENGINE_API CTarvoTaskEntry : public CTarvoObject {
 
   int32_t GetMatcher() const { return m_lMatcher; }
   int32_t GetCompressor() const { return m_lCompressor; }
+  int32_t GetFormat() const { return m_lFormat; }
   // False, with the entry unchanged, for a value the core has no name for.
   bool SetMatcher(int32_t matcher);
   bool SetCompressor(int32_t compressor);
-  // Both standard: the core is called exactly as before the choice existed.
+  bool SetFormat(int32_t format);
+  // All three standard: the core is called exactly as before the choice
+  // existed.
   bool HasStandardConstruction() const;
 
   // Construction: the output becomes the existing file's name plus ".mvr".
@@ -91,11 +95,13 @@ class TARVOENGINE_API CTarvoTaskEntry : public CTarvoObject {
   bool OutputExists() const;
 
  protected:
-  // Three names: existing, reference, output; under the later schema the
-  // matcher and the compressor follow as 32-bit numbers. An entry with the
-  // standard construction keeps the first schema, so that lists without a
-  // choice read back in the versions that predate it. Unknown numbers are
-  // badFormat. Read outside ReadObject (no class names the schema), an
+  // Three names: existing, reference, output; under the later schemas the
+  // matcher and the compressor follow as 32-bit numbers, and under the
+  // latest the format after them. Each entry takes the oldest schema that
+  // holds its choice (the names only when all is standard, no format while
+  // it is the standard one), so that lists without a choice the older
+  // versions know still read back in them; an entry of an older schema reads
+  // with the standard format. Unknown numbers are badFormat. Read outside ReadObject (no class names the schema), an
   // entry is taken to be in the first schema. The sizes and the origin of
   // the output name are not archived: a loaded entry's output counts as the
   // user's, as it did before the origin was known.
@@ -113,4 +119,5 @@ class TARVOENGINE_API CTarvoTaskEntry : public CTarvoObject {
   bool m_bRecordedReplaceAccepted = false;
   int32_t m_lMatcher = TARVO_MATCHER_STANDARD;
   int32_t m_lCompressor = TARVO_COMPRESSOR_STANDARD;
+  int32_t m_lFormat = TARVO_FORMAT_STANDARD;
 };

@@ -21,11 +21,32 @@ TEST(Checksum, VersionsAgreeOnThePolynomialAndDifferInTheInversions) {
   // Pieces fold like the whole.
   EXPECT_EQ(MvrChecksum('1', MvrChecksum('1', 0, data.data(), 4), data.data() + 4, 5),
             MvrChecksum('1', 0, data.data(), data.size()));
-  // Version 3 keeps version 2's checksum; unknown versions fold nothing.
-  EXPECT_EQ(MvrChecksum('3', 0, data.data(), data.size()), MvrChecksum('2', 0, data.data(), data.size()));
-  EXPECT_EQ(MvrChecksum('4', 77, data.data(), data.size()), 77u);
-  for (char v : {'1', '2', '3'}) EXPECT_TRUE(MvrKnownVersion(v)) << v;
-  for (char v : {'0', '4', '9', 'A', '\0'}) EXPECT_FALSE(MvrKnownVersion(v)) << int(v);
+}
+
+// Every version byte a reader may meet: the known ones with their routine,
+// and neighbours that must stay refused (and leave a running value alone,
+// so that no checksum of theirs can ever match by accident).
+TEST(Checksum, EachVersionByteHasItsRoutineOrNone) {
+  const std::string data = "123456789";
+  const uint32_t zlibCrc = 0xCBF43926u;
+  const uint32_t dclCrc = MvrChecksum('1', 0, data.data(), data.size());
+  ASSERT_NE(dclCrc, zlibCrc);
+  const struct {
+    char version;
+    bool known;
+    uint32_t crc;  // of "123456789" from 77 for the unknown ones
+  } cases[] = {
+      {'1', true, dclCrc}, {'2', true, zlibCrc}, {'3', true, zlibCrc}, {'0', false, 77u},  {'4', false, 77u},
+      {'7', false, 77u},   {'9', false, 77u},    {'A', false, 77u},    {'\0', false, 77u}, {'\x83', false, 77u},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "version byte " << static_cast<int>(static_cast<unsigned char>(c.version)));
+    EXPECT_EQ(MvrKnownVersion(c.version), c.known);
+    EXPECT_EQ(MvrChecksum(c.version, c.known ? 0 : 77u, data.data(), data.size()), c.crc);
+  }
+  // Version 3 continues a running value as version 2 does: a file read in
+  // blocks gets the same checksum.
+  EXPECT_EQ(MvrChecksum('3', MvrChecksum('3', 0, data.data(), 4), data.data() + 4, 5), zlibCrc);
 }
 
 // The faster CRC-32 gives zlib's values wherever a piece starts and ends,

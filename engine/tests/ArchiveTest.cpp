@@ -137,43 +137,71 @@ Bytes DWord(uint32_t v) {
              static_cast<int>(v >> 24)});
 }
 
-CTarvoTaskEntry* Chosen(const std::string& n, int32_t matcher, int32_t compressor) {
+CTarvoTaskEntry* Chosen(const std::string& n, int32_t matcher, int32_t compressor,
+                        int32_t format = TARVO_FORMAT_STANDARD) {
   auto* entry = new CTarvoTaskEntry(("r" + n).c_str(), ("e" + n).c_str(), ("o" + n).c_str());
   EXPECT_TRUE(entry->SetMatcher(matcher));
   EXPECT_TRUE(entry->SetCompressor(compressor));
+  EXPECT_TRUE(entry->SetFormat(format));
   return entry;
 }
 
 // Standard entries keep the names-only schema 2, so a list of them reads in
 // every older version (TaskListRoundTrip holds those bytes). A chosen
-// construction takes schema 3, named once more for the class, and the entries
-// after it refer to whichever of the two records they need.
+// matcher or compressor takes schema 3, and only another format schema 4,
+// so a list without one still reads where schema 3 is the newest. Each
+// schema names the class once more, and the entries after it refer to
+// whichever record they need.
 TEST(Archive, ChosenConstructionTakesTheLaterSchema) {
   CTarvoTaskArray list;
   list.Add(Chosen("1", TARVO_MATCHER_STANDARD, TARVO_COMPRESSOR_STANDARD));
   list.Add(Chosen("2", TARVO_MATCHER_STANDARD, TARVO_COMPRESSOR_FAST));
   list.Add(Chosen("3", TARVO_MATCHER_THOROUGH, TARVO_COMPRESSOR_STRONGEST));
   list.Add(Chosen("4", TARVO_MATCHER_STANDARD, TARVO_COMPRESSOR_STANDARD));
+  list.Add(Chosen("5", TARVO_MATCHER_STANDARD, TARVO_COMPRESSOR_STANDARD, TARVO_FORMAT_COMPACT));
+  list.Add(Chosen("6", TARVO_MATCHER_THOROUGH, TARVO_COMPRESSOR_FAST, TARVO_FORMAT_COMPACT));
+  list.Add(Chosen("7", TARVO_MATCHER_STANDARD, TARVO_COMPRESSOR_FAST));
   CTarvoArchive out;
   list.Serialize(out);
   const Bytes names = Text("CTarvoTaskEntry");
+  // Class records take the indexes 1, 3 and 7.
   EXPECT_EQ(out.GetData(),
-            Of({0x04, 0x00}) + Of({0xFF, 0xFF, 0x02, 0x00, 0x0F, 0x00}) + names + Short("e1") + Short("r1") +
+            Of({0x07, 0x00}) + Of({0xFF, 0xFF, 0x02, 0x00, 0x0F, 0x00}) + names + Short("e1") + Short("r1") +
                 Short("o1") + Of({0xFF, 0xFF, 0x03, 0x00, 0x0F, 0x00}) + names + Short("e2") + Short("r2") +
                 Short("o2") + DWord(0) + DWord(1) + Of({0x03, 0x80}) + Short("e3") + Short("r3") + Short("o3") +
-                DWord(1) + DWord(2) + Of({0x01, 0x80}) + Short("e4") + Short("r4") + Short("o4"));
+                DWord(1) + DWord(2) + Of({0x01, 0x80}) + Short("e4") + Short("r4") + Short("o4") +
+                Of({0xFF, 0xFF, 0x04, 0x00, 0x0F, 0x00}) + names + Short("e5") + Short("r5") + Short("o5") +
+                DWord(0) + DWord(0) + DWord(1) + Of({0x07, 0x80}) + Short("e6") + Short("r6") + Short("o6") +
+                DWord(1) + DWord(1) + DWord(1) + Of({0x03, 0x80}) + Short("e7") + Short("r7") + Short("o7") +
+                DWord(0) + DWord(1));
 
   CTarvoTaskArray loaded;
   CTarvoArchive in(out.GetData());
   loaded.Serialize(in);
   EXPECT_TRUE(in.IsAtEnd());
-  ASSERT_EQ(loaded.GetSize(), 4);
-  for (int i = 0; i < 4; ++i) {
+  ASSERT_EQ(loaded.GetSize(), 7);
+  for (int i = 0; i < 7; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(loaded[i].GetOutputFile(), list[i].GetOutputFile());
     EXPECT_EQ(loaded[i].GetMatcher(), list[i].GetMatcher());
     EXPECT_EQ(loaded[i].GetCompressor(), list[i].GetCompressor());
+    EXPECT_EQ(loaded[i].GetFormat(), list[i].GetFormat());
   }
+}
+
+// What a build that predates the format wrote, a schema 3 entry with a
+// choice, reads back with the standard format.
+TEST(Archive, AnOlderChoiceReadsWithTheStandardFormat) {
+  const Bytes older = Of({0x01, 0x00, 0xFF, 0xFF, 0x03, 0x00, 0x0F, 0x00}) + Text("CTarvoTaskEntry") + Short("e") +
+                      Short("r") + Short("o") + DWord(1) + DWord(2);
+  CTarvoTaskArray loaded;
+  CTarvoArchive in(older);
+  loaded.Serialize(in);
+  EXPECT_TRUE(in.IsAtEnd());
+  ASSERT_EQ(loaded.GetSize(), 1);
+  EXPECT_EQ(loaded[0].GetMatcher(), TARVO_MATCHER_THOROUGH);
+  EXPECT_EQ(loaded[0].GetCompressor(), TARVO_COMPRESSOR_STRONGEST);
+  EXPECT_EQ(loaded[0].GetFormat(), TARVO_FORMAT_STANDARD);
 }
 
 struct Damage {
@@ -197,8 +225,14 @@ Bytes ChoiceEntry(uint32_t matcher, uint32_t compressor) {
          DWord(matcher) + DWord(compressor);
 }
 
+// The same under the latest schema, which adds the format.
+Bytes FormatEntry(uint32_t matcher, uint32_t compressor, uint32_t format) {
+  return kHeadOfClass + Of({0x04, 0x00, 0x0F, 0x00}) + Text("CTarvoTaskEntry") + Short("e") + Short("r") + Short("o") +
+         DWord(matcher) + DWord(compressor) + DWord(format);
+}
+
 const Damage kDamages[] = {
-    {"LaterSchema", kHeadOfClass + Of({0x04, 0x00, 0x0F, 0x00}) + Text("CTarvoTaskEntry") + Short("e") + Short("r") +
+    {"LaterSchema", kHeadOfClass + Of({0x05, 0x00, 0x0F, 0x00}) + Text("CTarvoTaskEntry") + Short("e") + Short("r") +
                         Short("o"),
      CTarvoArchiveException::badSchema},
     {"EarlierSchema", kHeadOfClass + Of({0x01, 0x00, 0x0F, 0x00}) + Text("CTarvoTaskEntry") + Short("e") +
@@ -208,6 +242,9 @@ const Damage kDamages[] = {
     {"UnknownCompressor", ChoiceEntry(1, 3), CTarvoArchiveException::badFormat},
     {"NegativeCompressor", ChoiceEntry(0, 0xFFFFFFFFu), CTarvoArchiveException::badFormat},
     {"ChoiceCutShort", WithoutLastByte(ChoiceEntry(1, 2)), CTarvoArchiveException::endOfFile},
+    {"UnknownFormat", FormatEntry(0, 0, 2), CTarvoArchiveException::badFormat},
+    {"UnknownMatcherBesideAFormat", FormatEntry(2, 0, 1), CTarvoArchiveException::badFormat},
+    {"FormatCutShort", WithoutLastByte(FormatEntry(0, 0, 1)), CTarvoArchiveException::endOfFile},
     {"UnknownClass", kHeadOfClass + Of({0x02, 0x00, 0x0F, 0x00}) + Text("CTarvoTaskEntrz"),
      CTarvoArchiveException::badClass},
     {"ClassWithoutFactory", kHeadOfClass + Of({0xFF, 0xFF, 0x0F, 0x00}) + Text("CTarvoTaskArray"),

@@ -202,17 +202,20 @@ TEST(EngineProgress, CarriesTheEntryAndTheCoresCounts) {
 }
 
 // A standard entry hands the core the record of 20 bytes that predates the
-// choice; a chosen one the whole record with its matcher and compressor. A
-// run with each makes a difference file that rebuilds the modified file.
+// choice; a chosen one the record up to its matcher and compressor, and one
+// of another format the record up to lFormat. A run with each makes a
+// difference file that rebuilds the modified file.
 TEST(EngineConstruction, OptionsCarryTheEntrysChoice) {
   const struct {
     const char* name;
-    int32_t matcher, compressor;
+    int32_t matcher, compressor, format;
     uint32_t size;
+    char version;  // of the file the run writes
   } cases[] = {
-      {"standard", TARVO_MATCHER_STANDARD, TARVO_COMPRESSOR_STANDARD, 20},
-      {"fast", TARVO_MATCHER_STANDARD, TARVO_COMPRESSOR_FAST, 28},
-      {"thorough", TARVO_MATCHER_THOROUGH, TARVO_COMPRESSOR_STRONGEST, 28},
+      {"standard", TARVO_MATCHER_STANDARD, TARVO_COMPRESSOR_STANDARD, TARVO_FORMAT_STANDARD, 20, kDeltaVersion2},
+      {"fast", TARVO_MATCHER_STANDARD, TARVO_COMPRESSOR_FAST, TARVO_FORMAT_STANDARD, 28, kDeltaVersion2},
+      {"thorough", TARVO_MATCHER_THOROUGH, TARVO_COMPRESSOR_STRONGEST, TARVO_FORMAT_STANDARD, 28, kDeltaVersion2},
+      {"compact", TARVO_MATCHER_STANDARD, TARVO_COMPRESSOR_STANDARD, TARVO_FORMAT_COMPACT, 44, kDeltaVersion3},
   };
   JobFiles files;
   for (const auto& c : cases) {
@@ -221,6 +224,7 @@ TEST(EngineConstruction, OptionsCarryTheEntrysChoice) {
     CTarvoTaskEntry entry(job.original.c_str(), job.modified.c_str(), job.delta.c_str());
     ASSERT_TRUE(entry.SetMatcher(c.matcher));
     ASSERT_TRUE(entry.SetCompressor(c.compressor));
+    ASSERT_TRUE(entry.SetFormat(c.format));
     const Script script;
     Record record;
     RecordingEngine engine(record, script);
@@ -233,11 +237,14 @@ TEST(EngineConstruction, OptionsCarryTheEntrysChoice) {
     EXPECT_EQ(options.bNotifyOverwrite, 1);
     EXPECT_EQ(options.lMatcher, c.matcher);
     EXPECT_EQ(options.lCompressor, c.compressor);
+    EXPECT_EQ(options.lFormat, c.format);
+    EXPECT_EQ(options.pszTargetName, nullptr);
 
     engine.AddEntry(entry);
     ASSERT_TRUE(engine.Construct());
     ASSERT_TRUE(PumpUntil([&] { return record.finished; }));
     EXPECT_EQ(engine.GetErrorStatus(), TARVO_OK);
+    EXPECT_EQ(testsupport::ReadFile(job.delta).at(kDeltaVersionOffset), c.version);
     EXPECT_TRUE(files.DeltaRebuildsModified(job));
   }
 }

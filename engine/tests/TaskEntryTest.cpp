@@ -279,13 +279,17 @@ TEST_F(TaskEntry, ConstructionChoiceTravelsWithCopies) {
   EXPECT_TRUE(source.HasStandardConstruction());
   EXPECT_EQ(source.GetMatcher(), TARVO_MATCHER_STANDARD);
   EXPECT_EQ(source.GetCompressor(), TARVO_COMPRESSOR_STANDARD);
+  EXPECT_EQ(source.GetFormat(), TARVO_FORMAT_STANDARD);
   EXPECT_TRUE(source.SetMatcher(TARVO_MATCHER_THOROUGH));
   EXPECT_FALSE(source.HasStandardConstruction());
   EXPECT_TRUE(source.SetCompressor(TARVO_COMPRESSOR_STRONGEST));
+  EXPECT_TRUE(source.SetFormat(TARVO_FORMAT_COMPACT));
   for (const int32_t bad : {-1, 2}) EXPECT_FALSE(source.SetMatcher(bad)) << bad;
   for (const int32_t bad : {-1, 3}) EXPECT_FALSE(source.SetCompressor(bad)) << bad;
+  for (const int32_t bad : {-1, 2}) EXPECT_FALSE(source.SetFormat(bad)) << bad;
   EXPECT_EQ(source.GetMatcher(), TARVO_MATCHER_THOROUGH);
   EXPECT_EQ(source.GetCompressor(), TARVO_COMPRESSOR_STRONGEST);
+  EXPECT_EQ(source.GetFormat(), TARVO_FORMAT_COMPACT);
 
   CTarvoTaskArray a;
   a.AddCopy(&source);
@@ -295,11 +299,15 @@ TEST_F(TaskEntry, ConstructionChoiceTravelsWithCopies) {
   for (const CTarvoTaskEntry* copy : {&std::as_const(a[0]), &constructed, &std::as_const(assigned)}) {
     EXPECT_EQ(copy->GetMatcher(), TARVO_MATCHER_THOROUGH);
     EXPECT_EQ(copy->GetCompressor(), TARVO_COMPRESSOR_STRONGEST);
+    EXPECT_EQ(copy->GetFormat(), TARVO_FORMAT_COMPACT);
   }
-  // Only a fast compressor is a choice too.
+  // Only a fast compressor is a choice too, and so is only the format.
   CTarvoTaskEntry fast;
   EXPECT_TRUE(fast.SetCompressor(TARVO_COMPRESSOR_FAST));
   EXPECT_FALSE(fast.HasStandardConstruction());
+  CTarvoTaskEntry compact;
+  EXPECT_TRUE(compact.SetFormat(TARVO_FORMAT_COMPACT));
+  EXPECT_FALSE(compact.HasStandardConstruction());
 }
 
 }  // namespace

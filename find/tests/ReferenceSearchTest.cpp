@@ -150,19 +150,32 @@ TEST_F(ReferenceSearchTest, SizeIsTestedBeforeTheChecksumIsComputed) {
 }
 
 TEST_F(ReferenceSearchTest, TheVersionByteSelectsTheChecksumRoutine) {
-  ASSERT_NE(Crc(kDeltaVersion1, original_), Crc(kDeltaVersion2, original_));
+  const uint32_t dcl = Crc(kDeltaVersion1, original_);
+  const uint32_t zlib = MvrCrc32Zlib(0, original_.data(), original_.size());
+  ASSERT_NE(dcl, zlib);
   const std::string wanted = File("orig.bin", original_);
-  for (char version : {kDeltaVersion1, kDeltaVersion2}) {
+  // Each version's recorded checksum, worked out apart from the finder's
+  // routine; a compact file (version 3) has version 2's.
+  const struct {
+    char version;
+    uint32_t recorded, other;
+  } cases[] = {
+      {kDeltaVersion1, dcl, zlib},
+      {kDeltaVersion2, zlib, dcl},
+      {kDeltaVersion3, zlib, dcl},
+  };
+  for (const auto& c : cases) {
     RecordingHost host;
-    mvrfind::CReferenceSearch search(Request("orig.bin", version), host);
-    EXPECT_EQ(search.Run(), MVRFIND_FOUND) << version;
+    mvrfind::SearchRequest request = Request("orig.bin", c.version);
+    request.checksum = c.recorded;
+    mvrfind::CReferenceSearch search(request, host);
+    EXPECT_EQ(search.Run(), MVRFIND_FOUND) << c.version;
     EXPECT_EQ(search.FoundPath(), wanted);
 
     // The other routine's value for the same file is no match.
-    mvrfind::SearchRequest crossed = Request("orig.bin", version);
-    crossed.checksum = Crc(version == kDeltaVersion1 ? kDeltaVersion2 : kDeltaVersion1, original_);
-    mvrfind::CReferenceSearch wrong(crossed, host);
-    EXPECT_EQ(wrong.Run(), MVRFIND_NOT_FOUND) << version;
+    request.checksum = c.other;
+    mvrfind::CReferenceSearch wrong(request, host);
+    EXPECT_EQ(wrong.Run(), MVRFIND_NOT_FOUND) << c.version;
   }
 }
 

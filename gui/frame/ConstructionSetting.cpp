@@ -15,6 +15,7 @@ constexpr Named kNames[] = {
     {EConstructionChoice::standard, "standard"},
     {EConstructionChoice::fast, "fast"},
     {EConstructionChoice::thorough, "thorough"},
+    {EConstructionChoice::compact, "compact"},
 };
 
 // Named explicitly rather than through the application object, so that the

@@ -8,7 +8,7 @@ namespace qorvex::settings {
 
 inline constexpr char kOrganization[] = "Mendivar";
 inline constexpr char kApplication[] = "Qorvex";
-// Its values: "standard", "fast" or "thorough".
+// Its values: "standard", "fast", "thorough" or "compact".
 inline constexpr char kConstructionKey[] = "Construction/Choice";
 
 // Standard when nothing is stored, or something this version has no name for.

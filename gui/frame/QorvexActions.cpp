@@ -53,6 +53,7 @@ constexpr Command kCommands[] = {
     {cmd::kStandardConstruction, QT_TRANSLATE_NOOP("CQorvexActions", "St&andard Construction")},
     {cmd::kFastConstruction, QT_TRANSLATE_NOOP("CQorvexActions", "&Fast Construction")},
     {cmd::kThoroughConstruction, QT_TRANSLATE_NOOP("CQorvexActions", "&Thorough Construction")},
+    {cmd::kCompactConstruction, QT_TRANSLATE_NOOP("CQorvexActions", "C&ompact Construction")},
     {cmd::kHelpTopics, QT_TRANSLATE_NOOP("CQorvexActions", "Help &Topics\tCtrl+F1")},
     {cmd::kHelpOnHelp, QT_TRANSLATE_NOOP("CQorvexActions", "&Help on Help")},
     {cmd::kContextHelp, QT_TRANSLATE_NOOP("CQorvexActions", "Conte&xt Help\tShift+F1")},
@@ -73,6 +74,7 @@ constexpr Construction kConstructions[] = {
     {cmd::kStandardConstruction, EConstructionChoice::standard},
     {cmd::kFastConstruction, EConstructionChoice::fast},
     {cmd::kThoroughConstruction, EConstructionChoice::thorough},
+    {cmd::kCompactConstruction, EConstructionChoice::compact},
 };
 
 // The toolbar, in order; 0 is a separator.
@@ -124,7 +126,8 @@ CQorvexActions::CQorvexActions(QObject* pParent) : QObject(pParent) {
   m_pSortKeys = group({cmd::kSortByName, cmd::kSortBySize, cmd::kSortByType, cmd::kSortByDate});
   m_pModes = group({cmd::kConstruct, cmd::kReconstruct});
   m_pFileModes = group({cmd::kSingleFile, cmd::kMultipleFiles});
-  m_pConstructions = group({cmd::kStandardConstruction, cmd::kFastConstruction, cmd::kThoroughConstruction});
+  m_pConstructions = group({cmd::kStandardConstruction, cmd::kFastConstruction, cmd::kThoroughConstruction,
+                            cmd::kCompactConstruction});
   // The choice is the user's, whatever the state: Apply leaves its mark alone,
   // and every change is kept for the next run at once.
   const EConstructionChoice stored = settings::LoadConstructionChoice();
@@ -218,7 +221,7 @@ QList<QMenu*> CQorvexActions::FillMenuBar(QMenuBar* pBar) {
   m_pViewMenu->addAction(Action(cmd::kRefresh));
   add(pBar->addMenu(tr("&Mode")),
       {cmd::kConstruct, cmd::kReconstruct, 0, cmd::kSingleFile, cmd::kMultipleFiles, 0, cmd::kStandardConstruction,
-       cmd::kFastConstruction, cmd::kThoroughConstruction},
+       cmd::kFastConstruction, cmd::kThoroughConstruction, cmd::kCompactConstruction},
       this);
   add(pBar->addMenu(tr("&Help")), {cmd::kHelpTopics, cmd::kHelpOnHelp, cmd::kContextHelp, 0, cmd::kAbout}, this);
   return menus;

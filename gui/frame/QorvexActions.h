@@ -59,7 +59,7 @@ class CQorvexActions : public QObject {
   // Enabled states, check marks and the texts that change with the state.
   void Apply(const CCommandState& state);
 
-  // The checked one of the three construction commands: the user's last
+  // The checked one of the construction commands: the user's last
   // choice, kept between runs, standard at first.
   EConstructionChoice ConstructionChoice() const;
 

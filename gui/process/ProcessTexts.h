@@ -23,6 +23,7 @@ inline constexpr char kListNote[] = QT_TRANSLATE_NOOP("ProcessingStatus", "One r
 inline constexpr char kMode[] = QT_TRANSLATE_NOOP("ProcessingStatus", "Mode");
 inline constexpr char kConstructingFast[] = QT_TRANSLATE_NOOP("ProcessingStatus", "Constructing (fast)");
 inline constexpr char kConstructingThorough[] = QT_TRANSLATE_NOOP("ProcessingStatus", "Constructing (thorough)");
+inline constexpr char kConstructingCompact[] = QT_TRANSLATE_NOOP("ProcessingStatus", "Constructing (compact)");
 inline constexpr char kModifiedFile[] = QT_TRANSLATE_NOOP("ProcessingStatus", "Modified File");
 inline constexpr char kFileProgress[] = QT_TRANSLATE_NOOP("ProcessingStatus", "Progress for This File");
 inline constexpr char kTotalProgress[] = QT_TRANSLATE_NOOP("ProcessingStatus", "Total Progress");

@@ -39,6 +39,7 @@ QString ConstructingText(const CTarvo2Engine& engine) {
   switch (first != nullptr ? ConstructionChoiceOf(*first) : EConstructionChoice::standard) {
     case EConstructionChoice::fast: return ptext::Tr(ptext::kConstructingFast);
     case EConstructionChoice::thorough: return ptext::Tr(ptext::kConstructingThorough);
+    case EConstructionChoice::compact: return ptext::Tr(ptext::kConstructingCompact);
     case EConstructionChoice::standard: break;
   }
   return qorvex::LoadString(qorvex::ids::kModeConstructing);

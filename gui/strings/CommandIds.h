@@ -33,6 +33,7 @@ inline constexpr unsigned kReconstructNow = 32808;
 inline constexpr unsigned kStandardConstruction = 32809;
 inline constexpr unsigned kFastConstruction = 32810;
 inline constexpr unsigned kThoroughConstruction = 32811;
+inline constexpr unsigned kCompactConstruction = 32812;
 inline constexpr unsigned kToggleToolbar = 59392;
 inline constexpr unsigned kToggleStatusBar = 59393;
 inline constexpr unsigned kAbout = 57664;

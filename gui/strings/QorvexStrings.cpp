@@ -41,6 +41,8 @@ const std::unordered_map<unsigned, const char*>& Table() {
       {32810, QT_TRANSLATE_NOOP("Qorvex", "Construct faster, files no larger\nFast Construction")},
       {32811, QT_TRANSLATE_NOOP("Qorvex", "Look hardest for matches: smallest files, slower construction\n"
               "Thorough Construction")},
+      {32812, QT_TRANSLATE_NOOP("Qorvex", "Compact files are smaller and need Mendivar 0.2 or later to rebuild\n"
+              "Compact Construction")},
       {57344, QT_TRANSLATE_NOOP("Qorvex", "Qorvex")},
       {57345, QT_TRANSLATE_NOOP("Qorvex", "For Help, press F1")},
       {57346, QT_TRANSLATE_NOOP("Qorvex", "Select an object on which to get Help")},

@@ -15,6 +15,9 @@ mkdir -p "$out"
 "$source/setup.sh" package "$out" >"$out/build.log" 2>&1 || { tail -n 40 "$out/build.log"; exit 1; }
 deb=$(ls "$out"/mendivar_*.deb) || exit 1
 changes=$(ls "$out"/mendivar_*.changes) || exit 1
+# The package's version is the changelog's; the libraries and mvr --version
+# must carry the same.
+version=$(dpkg-parsechangelog -l "$source/debian/changelog" -S Version)
 
 # dpkg-shlibdeps only warns when it cannot read a library's name and
 # version, or misses one; either way the dependencies may be wrong.
@@ -28,7 +31,7 @@ multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 private=usr/lib/$multiarch/mendivar
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./||')
 for f in usr/bin/MvrCnstr usr/bin/MvrRecn usr/bin/mvr usr/share/man/man1/mvr.1.gz usr/share/bash-completion/completions/mvr usr/bin/MvrView usr/bin/Qorvex \
-         "$private/libTarvoCore.so.0.1" usr/share/mime/packages/mendivar.xml \
+         "$private/libTarvoCore.so.$version" usr/share/mime/packages/mendivar.xml \
          usr/share/applications/org.mendivar.Qorvex.desktop usr/share/applications/org.mendivar.MvrView.desktop \
          usr/share/metainfo/org.mendivar.Qorvex.metainfo.xml usr/share/metainfo/org.mendivar.MvrView.metainfo.xml \
          usr/share/man/man1/MvrRecn.1.gz \
@@ -69,6 +72,8 @@ cp "$example/original.txt" "$example/modified.txt" "$work/"
 cmp -s "$work/modified.txt" "$work/rebuilt.txt" || fail "rebuilt.txt differs from modified.txt"
 # The message comes from the core's table, found in its private, versioned file.
 grep -q "Successful completion" "$work/recn.out" || fail "MvrRecn did not report success: $(cat "$work/recn.out")"
+shown=$(env -u LD_LIBRARY_PATH "$root/usr/bin/mvr" --version </dev/null)
+[ "$shown" = "mvr $version" ] || fail "mvr --version says '$shown', the package is $version"
 for f in "$root/usr/bin/Qorvex" "$root/usr/bin/MvrView"; do
   env -u LD_LIBRARY_PATH ldd "$f" | grep "not found" && fail "${f##*/} misses a library"
 done

@@ -105,6 +105,10 @@ int Finished(const Args& a, E_TARVO_ERROR r, const std::string& out, const std::
 int Diff(const Args& a) {
   if (a.operands.size() != 2) return Usage("diff needs ORIGINAL and MODIFIED");
   if (a.thorough && a.fast) return Usage("--thorough and --fast exclude each other");
+  // The core reads no matcher or compressor for a compact file: either
+  // choice would be dropped without a word.
+  if (a.compact && a.thorough) return Usage("--compact and --thorough exclude each other");
+  if (a.compact && a.fast) return Usage("--compact and --fast exclude each other");
   if (a.operands[1] == "-" && !a.haveOutput && !a.toStdout) return Usage("diff from standard input needs -o or -c");
   if (a.operands[0] == "-") return Usage("ORIGINAL cannot be standard input");
   std::string out = a.haveOutput ? a.output : a.operands[1] + ".mvr";
@@ -120,6 +124,7 @@ int Diff(const Args& a) {
   o.bNotifyOverwrite = a.toStdout ? 0 : 1;
   o.lMatcher = a.thorough ? TARVO_MATCHER_THOROUGH : TARVO_MATCHER_STANDARD;
   o.lCompressor = a.thorough ? TARVO_COMPRESSOR_STRONGEST : a.fast ? TARVO_COMPRESSOR_FAST : TARVO_COMPRESSOR_STANDARD;
+  o.lFormat = a.compact ? TARVO_FORMAT_COMPACT : TARVO_FORMAT_STANDARD;
   const S_TARVO_NOTIFY_INFO n = Target();
   // Standard input is kept in an unnamed copy, since construction maps its
   // inputs; it records the output's name without ".mvr", or "stdin" with -c
@@ -348,7 +353,7 @@ int Find(const Args& a) {
 }
 
 const char kHelp[] =
-    "Usage: mvr diff   [-f] [-q|-v] [--full-names] [--thorough|--fast] ORIGINAL MODIFIED [-o DIFF | -c]\n"
+    "Usage: mvr diff   [-f] [-q|-v] [--full-names] [--thorough|--fast|--compact] ORIGINAL MODIFIED [-o DIFF | -c]\n"
     "       mvr apply  [-f] [-q|-v] DIFF [ORIGINAL] [-o MODIFIED | -c]\n"
     "       mvr info   [--json] DIFF...\n"
     "       mvr verify [-q|-v] DIFF [ORIGINAL]\n"
@@ -362,6 +367,8 @@ const char kHelp[] =
     "  --full-names       store full paths instead of bare file names\n"
     "  --thorough         look harder for matches and compress hardest (slowest)\n"
     "  --fast             compress faster\n"
+    "  --compact          the compact format (version 3): compact files are smaller and need\n"
+    "                     Mendivar 0.2 or later to rebuild\n"
     "  --                 the end of the options\n"
     "Exit status: 0 success, 1-17 the result code, 64 a wrong command line;\n"
     "find: 0 found, 1 none.\n";

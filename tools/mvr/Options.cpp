@@ -9,7 +9,7 @@
 namespace mvrcli {
 namespace {
 
-enum LongOnly { kFullNames = 256, kJson, kThorough, kFast };
+enum LongOnly { kFullNames = 256, kJson, kThorough, kFast, kCompact };
 
 struct Table {
   const char* command;
@@ -29,7 +29,8 @@ const option kEnd{nullptr, 0, nullptr, 0};
 const Table kTables[] = {
     {"diff", "-:fqvco:",
      {kForce, kQuiet, kVerbose, kStdout, kOutput, {"full-names", no_argument, nullptr, kFullNames},
-      {"thorough", no_argument, nullptr, kThorough}, {"fast", no_argument, nullptr, kFast}, kEnd}},
+      {"thorough", no_argument, nullptr, kThorough}, {"fast", no_argument, nullptr, kFast},
+      {"compact", no_argument, nullptr, kCompact}, kEnd}},
     {"apply", "-:fqvco:", {kForce, kQuiet, kVerbose, kStdout, kOutput, kEnd}},
     {"verify", "-:qv", {kQuiet, kVerbose, kEnd}},
     {"info", "-:", {{"json", no_argument, nullptr, kJson}, kEnd}},
@@ -78,6 +79,7 @@ std::string ParseOptions(const std::string& command, int count, char** args, Opt
       case kJson: o.json = true; break;
       case kThorough: o.thorough = true; break;
       case kFast: o.fast = true; break;
+      case kCompact: o.compact = true; break;
       case ':': return command + ": -o needs a file name";
       default: {
         // An option of another command, one nobody takes, or a value given to

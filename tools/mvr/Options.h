@@ -14,6 +14,7 @@ struct Options {
   std::vector<std::string> operands;
   std::string output;
   bool haveOutput = false, toStdout = false, fullNames = false, json = false, thorough = false, fast = false;
+  bool compact = false;
   bool force = false, quiet = false, verbose = false;
 };
 

@@ -78,10 +78,10 @@ TEST(RecordedFiles, AcceptsExactlyWhatTheHeaderReaderAccepts) {
     b[at] ^= 0x20;
     cases.push_back({"magic byte changed", b, false});
   }
-  {
+  for (const char version : {kDeltaVersion1, kDeltaVersion3, '7'}) {
     Block b = Build(10, 20, "a", "b");
-    b[kDeltaVersionOffset] = '7';  // the version is reconstruction's business
-    cases.push_back({"unknown version", b, true});
+    b[kDeltaVersionOffset] = static_cast<unsigned char>(version);  // which versions rebuild is reconstruction's business
+    cases.push_back({"another version", b, true});
   }
 
   for (const Case& c : cases) {

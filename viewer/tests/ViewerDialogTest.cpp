@@ -60,6 +60,10 @@ class ViewerDialogTest : public QObject {
     QTest::newRow("full names") << DeltaBytes(1536, 0, "/home/u/old files/a.txt", "/home/u/b.txt")
                                 << "/home/u/old files/a.txt" << "1.50 Kb" << "/home/u/b.txt"
                                 << "0.00 Kb" << false;
+    // A compact file's fields are those of any other version.
+    QByteArray compact = DeltaBytes(1000, 2048, "old.txt", "new.txt");
+    compact[static_cast<qsizetype>(kDeltaVersionOffset)] = kDeltaVersion3;
+    QTest::newRow("compact, version 3") << compact << "old.txt" << "0.98 Kb" << "new.txt" << "2.00 Kb" << false;
     // Recorded by a stranger: an escape sequence, a line break, a byte that
     // is not UTF-8, a right-to-left override. Nothing of it reaches the
     // window as it is.

@@ -21,8 +21,8 @@ using testsupport::Bytes;
 class ViewerFieldsTest : public ::testing::Test {
  protected:
   // A difference file whose modified file has 2048 bytes and whose original
-  // has 1000, with full paths or bare names recorded.
-  std::string Construct(bool fullPaths) {
+  // has 1000, with full paths or bare names recorded, in either format.
+  std::string Construct(bool fullPaths, int32_t format = TARVO_FORMAT_STANDARD) {
     const std::string original = box_.Path("original.bin");
     const std::string modified = box_.Path("modified.bin");
     const std::string delta = box_.Path(fullPaths ? "full.mvr" : "bare.mvr");
@@ -33,7 +33,8 @@ class ViewerFieldsTest : public ::testing::Test {
     testsupport::WriteFile(original, start);
     testsupport::WriteFile(modified, changed);
     const int full = fullPaths ? 1 : 0;
-    const S_TARVO_CONSTRUCT_OPTIONS options{sizeof(S_TARVO_CONSTRUCT_OPTIONS), 43, full, full, 0, 0, 0};
+    S_TARVO_CONSTRUCT_OPTIONS options{sizeof(S_TARVO_CONSTRUCT_OPTIONS), 43, full, full, 0, 0, 0};
+    options.lFormat = format;
     EXPECT_EQ(ConstructDeltaFile(original.c_str(), modified.c_str(), delta.c_str(), nullptr, &options),
               TARVO_OK);
     return delta;
@@ -48,14 +49,21 @@ constexpr size_t kOriginalNameLengthAt = offsetof(TypeHeadDeltaFile, wReferenceN
 TEST_F(ViewerFieldsTest, ADifferenceFileShowsItsRecordedFiles) {
   struct Case {
     bool fullPaths;
+    int32_t format;
+    char version;
     std::string original, modified;
   };
   const Case cases[] = {
-      {false, "original.bin", "modified.bin"},
-      {true, box_.Path("original.bin"), box_.Path("modified.bin")},
+      {false, TARVO_FORMAT_STANDARD, kDeltaVersion2, "original.bin", "modified.bin"},
+      {true, TARVO_FORMAT_STANDARD, kDeltaVersion2, box_.Path("original.bin"), box_.Path("modified.bin")},
+      // A compact file shows the same fields; its body is never read.
+      {false, TARVO_FORMAT_COMPACT, kDeltaVersion3, "original.bin", "modified.bin"},
+      {true, TARVO_FORMAT_COMPACT, kDeltaVersion3, box_.Path("original.bin"), box_.Path("modified.bin")},
   };
   for (const Case& c : cases) {
-    const std::string delta = Construct(c.fullPaths);
+    SCOPED_TRACE(c.version);
+    const std::string delta = Construct(c.fullPaths, c.format);
+    ASSERT_EQ(testsupport::ReadFile(delta).at(kDeltaVersionOffset), c.version);
     mvrview::ViewerFields fields;
     ASSERT_EQ(mvrview::ReadViewerFields(delta, &fields), mvrview::ViewerFileState::Shown);
     EXPECT_EQ(fields.originalName, c.original);

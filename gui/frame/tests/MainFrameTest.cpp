@@ -38,9 +38,9 @@ const Ids kChecked = {cmd::kStartProcessing, cmd::kSelect,     cmd::kSelectOrigi
                       cmd::kClearSelection,  cmd::kClearOriginal, cmd::kClearAll,     cmd::kAddFiles,
                       cmd::kRefresh,         cmd::kConstruct,  cmd::kMultipleFiles,  cmd::kMarkedInFront,
                       cmd::kSortOrder,       cmd::kProperties, cmd::kReconstructNow, cmd::kCancelProcessing,
-                      cmd::kThoroughConstruction};
-const Ids kMainShownOnly = {cmd::kRefresh,   cmd::kConstruct, cmd::kMultipleFiles, cmd::kMarkedInFront,
-                            cmd::kSortOrder, cmd::kThoroughConstruction};
+                      cmd::kThoroughConstruction, cmd::kCompactConstruction};
+const Ids kMainShownOnly = {cmd::kRefresh,   cmd::kConstruct,          cmd::kMultipleFiles, cmd::kMarkedInFront,
+                            cmd::kSortOrder, cmd::kThoroughConstruction, cmd::kCompactConstruction};
 
 bool WaitFor(const std::function<bool()>& done, int ms = 60000) {
   QElapsedTimer clock;
@@ -186,12 +186,15 @@ class MainFrameTest : public QObject {
   // the session already running keeps its own.
   void constructionChoiceReachesTheSession() {
     enginetest::JobFiles files;
-    const enginetest::Job jobs[] = {files.Make("fast", 3), files.Make("thorough", 4)};
+    const enginetest::Job jobs[] = {files.Make("fast", 3), files.Make("thorough", 4), files.Make("compact", 5)};
     const struct {
       unsigned command;
       const char* mode;
-    } picks[] = {{cmd::kFastConstruction, "Constructing (fast)"}, {cmd::kThoroughConstruction, "Constructing (thorough)"}};
-    for (int i = 0; i < 2; ++i) {
+      char version;  // of the file the session writes
+    } picks[] = {{cmd::kFastConstruction, "Constructing (fast)", kDeltaVersion2},
+                 {cmd::kThoroughConstruction, "Constructing (thorough)", kDeltaVersion2},
+                 {cmd::kCompactConstruction, "Constructing (compact)", kDeltaVersion3}};
+    for (int i = 0; i < 3; ++i) {
       m_Frame->SwitchToScreen(0, false);
       QVERIFY(m_Frame->SendCommand(picks[i].command));
       m_Screen->input = QString::fromStdString(jobs[i].modified);
@@ -202,7 +205,10 @@ class MainFrameTest : public QObject {
     }
     QCOMPARE(m_View->topLevelItem(0)->text(0), QStringLiteral("Constructing (fast)"));
     QVERIFY(WaitFor([this] { return m_View->SessionCount() == 0; }));
-    for (const auto& job : jobs) QVERIFY(files.DeltaRebuildsModified(job));
+    for (int i = 0; i < 3; ++i) {
+      QCOMPARE(static_cast<char>(testsupport::ReadFile(jobs[i].delta).at(kDeltaVersionOffset)), picks[i].version);
+      QVERIFY(files.DeltaRebuildsModified(jobs[i]));
+    }
     // The next tests start from the standard way.
     m_Frame->SwitchToScreen(0, false);
     QVERIFY(m_Frame->SendCommand(cmd::kStandardConstruction));

@@ -6,6 +6,7 @@
 #include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -54,15 +55,17 @@ const Ids kDepending = {cmd::kStartProcessing, cmd::kCancelProcessing, cmd::kSel
                         cmd::kAddFiles,         cmd::kSortByName,      cmd::kMarkedInFront, cmd::kSortOrder,
                         cmd::kRefresh,          cmd::kConstruct,       cmd::kReconstruct,   cmd::kSingleFile,
                         cmd::kMultipleFiles,    cmd::kProperties,      cmd::kReconstructNow, cmd::kTreeOpen,
-                        cmd::kStandardConstruction, cmd::kFastConstruction, cmd::kThoroughConstruction};
+                        cmd::kStandardConstruction, cmd::kFastConstruction, cmd::kThoroughConstruction,
+                        cmd::kCompactConstruction};
 const Ids kAlways = {cmd::kExit,     cmd::kToggleStatusBar, cmd::kScreenMain, cmd::kScreenStatus, cmd::kHelpTopics,
                      cmd::kHelpOnHelp, cmd::kContextHelp,  cmd::kAbout};
 // Enabled whenever the Main Interface is shown.
 const Ids kMainShown = {cmd::kSortByName,           cmd::kMarkedInFront,    cmd::kSortOrder,
                         cmd::kRefresh,              cmd::kConstruct,        cmd::kReconstruct,
                         cmd::kSingleFile,           cmd::kMultipleFiles,    cmd::kStandardConstruction,
-                        cmd::kFastConstruction,     cmd::kThoroughConstruction};
-const Ids kConstructions = {cmd::kStandardConstruction, cmd::kFastConstruction, cmd::kThoroughConstruction};
+                        cmd::kFastConstruction,     cmd::kThoroughConstruction, cmd::kCompactConstruction};
+const Ids kConstructions = {cmd::kStandardConstruction, cmd::kFastConstruction, cmd::kThoroughConstruction,
+                            cmd::kCompactConstruction};
 
 QSettings Settings() {
   return QSettings(QString::fromLatin1(settings::kOrganization), QString::fromLatin1(settings::kApplication));
@@ -178,8 +181,9 @@ class QorvexActionsTest : public QObject {
     }
   }
 
-  // The Mode menu: the written items, then the three ways to construct,
-  // Standard marked until the user picks another.
+  // The Mode menu: the written items, then the four ways to construct,
+  // Standard marked until the user picks another; no two items share a
+  // mnemonic.
   void modeMenuEndsWithTheConstructions() {
     QMenuBar bar;
     m_pActions->FillMenuBar(&bar);
@@ -193,12 +197,23 @@ class QorvexActionsTest : public QObject {
       items << (a->isSeparator() ? QStringLiteral("-") : a->text() + (a->isChecked() ? QStringLiteral("*") : QString()));
     }
     QCOMPARE(items, (QStringList{"&Construct", "&Reconstruct", "-", "&Single File", "&Multiple Files", "-",
-                                 "St&andard Construction*", "&Fast Construction", "&Thorough Construction"}));
+                                 "St&andard Construction*", "&Fast Construction", "&Thorough Construction",
+                                 "C&ompact Construction"}));
+    QSet<QChar> mnemonics;
+    for (const QAction* a : mode->actions()) {
+      if (a->isSeparator()) continue;
+      const qsizetype amp = a->text().indexOf(QLatin1Char('&'));
+      QVERIFY2(amp >= 0 && amp + 1 < a->text().size(), qPrintable(a->text()));
+      const QChar key = a->text().at(amp + 1).toLower();
+      QVERIFY2(!mnemonics.contains(key), qPrintable(a->text()));
+      mnemonics.insert(key);
+    }
     QCOMPARE(m_pActions->ConstructionChoice(), EConstructionChoice::standard);
     const QStringList tips = {QStringLiteral("Construct difference files the standard way"),
                               QStringLiteral("Construct faster, files no larger"),
-                              QStringLiteral("Look hardest for matches: smallest files, slower construction")};
-    for (int i = 0; i < 3; ++i) {
+                              QStringLiteral("Look hardest for matches: smallest files, slower construction"),
+                              QStringLiteral("Compact files are smaller and need Mendivar 0.2 or later to rebuild")};
+    for (int i = 0; i < 4; ++i) {
       QCOMPARE(m_pActions->Action(kConstructions[i])->statusTip(), tips[i]);
       QCOMPARE(mode->actions()[6 + i], m_pActions->Action(kConstructions[i]));
     }
@@ -214,6 +229,7 @@ class QorvexActionsTest : public QObject {
     QTest::addColumn<EConstructionChoice>("choice");
     QTest::newRow("fast") << cmd::kFastConstruction << "fast" << EConstructionChoice::fast;
     QTest::newRow("thorough") << cmd::kThoroughConstruction << "thorough" << EConstructionChoice::thorough;
+    QTest::newRow("compact") << cmd::kCompactConstruction << "compact" << EConstructionChoice::compact;
     QTest::newRow("back to standard") << cmd::kStandardConstruction << "standard" << EConstructionChoice::standard;
   }
   void choiceOutlivesTheProgram() {

@@ -420,15 +420,19 @@ class ProcessViewTest : public QObject {
     QTest::addColumn<EConstructionChoice>("choice");
     QTest::addColumn<int>("matcher");
     QTest::addColumn<int>("compressor");
+    QTest::addColumn<int>("format");
     QTest::addColumn<QString>("mode");
     const EConstructionChoice standard = EConstructionChoice::standard, fast = EConstructionChoice::fast,
-                              thorough = EConstructionChoice::thorough;
-    QTest::newRow("single, standard") << false << true << standard << 0 << 0 << "Constructing";
-    QTest::newRow("single, fast") << false << true << fast << 0 << 1 << "Constructing (fast)";
-    QTest::newRow("single, thorough") << false << true << thorough << 1 << 2 << "Constructing (thorough)";
-    QTest::newRow("multiple, fast") << true << true << fast << 0 << 1 << "Constructing (fast)";
-    QTest::newRow("multiple, thorough") << true << true << thorough << 1 << 2 << "Constructing (thorough)";
-    QTest::newRow("multiple reconstruct, thorough") << true << false << thorough << 0 << 0 << "Reconstructing";
+                              thorough = EConstructionChoice::thorough, compact = EConstructionChoice::compact;
+    QTest::newRow("single, standard") << false << true << standard << 0 << 0 << 0 << "Constructing";
+    QTest::newRow("single, fast") << false << true << fast << 0 << 1 << 0 << "Constructing (fast)";
+    QTest::newRow("single, thorough") << false << true << thorough << 1 << 2 << 0 << "Constructing (thorough)";
+    QTest::newRow("single, compact") << false << true << compact << 0 << 0 << 1 << "Constructing (compact)";
+    QTest::newRow("multiple, fast") << true << true << fast << 0 << 1 << 0 << "Constructing (fast)";
+    QTest::newRow("multiple, thorough") << true << true << thorough << 1 << 2 << 0 << "Constructing (thorough)";
+    QTest::newRow("multiple, compact") << true << true << compact << 0 << 0 << 1 << "Constructing (compact)";
+    QTest::newRow("multiple reconstruct, thorough") << true << false << thorough << 0 << 0 << 0 << "Reconstructing";
+    QTest::newRow("multiple reconstruct, compact") << true << false << compact << 0 << 0 << 0 << "Reconstructing";
   }
   void sessionsCarryTheConstructionChoice() {
     QFETCH(bool, multiple);
@@ -436,6 +440,7 @@ class ProcessViewTest : public QObject {
     QFETCH(EConstructionChoice, choice);
     QFETCH(int, matcher);
     QFETCH(int, compressor);
+    QFETCH(int, format);
     QFETCH(QString, mode);
     enginetest::JobFiles files;
     const enginetest::Job jobs[] = {files.MakeWithDelta("c0", 21), files.MakeWithDelta("c1", 22)};
@@ -461,6 +466,7 @@ class ProcessViewTest : public QObject {
     for (int i = 0; i < entries.GetSize(); ++i) {
       QCOMPARE(entries[i].GetMatcher(), matcher);
       QCOMPARE(entries[i].GetCompressor(), compressor);
+      QCOMPARE(entries[i].GetFormat(), format);
     }
     QCOMPARE(Cell(*m_View, 0, 0), mode);
     m_View->resize(640, 200);

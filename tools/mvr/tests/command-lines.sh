@@ -49,10 +49,27 @@ row 17 '^$'                   '^mvr: b: .*already exists'       -       apply b.
 row 0  '^$'                   '^$'                              -       apply -f b.mvr
 row 0  '^$'                   '^$'                              ct      apply t.mvr a -o ct
 row 0  '^$'                   '^$'                              cf      apply f.mvr a -o cf
+row 0  '^$'                   '^$'                              k.mvr   diff --compact a b -o k.mvr
+row 0  '^version: +3$'        '^$'                              -       info k.mvr
+row 0  '"version":"3"'        '^$'                              -       info --json k.mvr
+row 0  '^$'                   '^$'                              -       verify k.mvr a
+row 0  '^$'                   '^$'                              ck      apply k.mvr a -o ck
+row 13 '^$'                   '^mvr: b: .*incorrect'            -       apply k.mvr b -o cx
 row 0  '^$'                   '^$'                              -       verify b.mvr
 row 13 '^$'                   '^mvr: b: .*incorrect'            -       verify b.mvr b
 row 0  '^original: +a$'       '^$'                              -       info b.mvr
 row 0  '"modified":\{"name":"b","size":60008' '^$'              -       info --json b.mvr
+# The version as the header has it: b.mvr under version 3, its checksum
+# made anew (header readers never look at the body).
+python3 -c 'import sys, zlib
+b = bytearray(open(sys.argv[1], "rb").read())
+b[43] = ord("3")
+b[0:4] = bytes(4)
+b[0:4] = zlib.crc32(b).to_bytes(4, "little")
+open(sys.argv[2], "wb").write(b)' b.mvr v3.mvr
+row 0  '^version: +2$'        '^$'                              -       info b.mvr
+row 0  '^version: +3$'        '^$'                              -       info v3.mvr
+row 0  '"version":"3"'        '^$'                              -       info --json v3.mvr
 row 0  '^\[\{.*\},\{.*\}\]$'  '^$'                              -       info --json b.mvr t.mvr
 row 15 '^$'                   '^mvr: a: '                       -       info a
 row 3  '^$'                   'Cannot open.*No such file'       -       info none.mvr
@@ -68,6 +85,7 @@ row 0  '^$'                   '^$'                              s       apply - 
 row 15 '^$'                   '^mvr: -: '                       -       apply - a -c <a
 mkdir -p elsewhere/deeper empty && cp a elsewhere/deeper/moved
 row 0  '^elsewhere/deeper/moved$' '^$'                          -       find b.mvr elsewhere
+row 0  '^elsewhere/deeper/moved$' '^$'                          -       find v3.mvr elsewhere
 row 0  '^\["elsewhere/deeper/moved"\]$' '^$'                    -       find --json b.mvr elsewhere
 row 1  '^$'                   '^$'                              -       find b.mvr empty
 row 15 '^$'                   '^mvr: a: '                       -       find a
@@ -89,6 +107,9 @@ row 64 '^$'                   '^mvr: verify: unknown option -f '  -       verify
 row 64 '^$'                   '^mvr: apply: unknown option -z '   -       apply -fz b.mvr
 row 64 '^$'                   'unknown option --json'           -       diff --json a b
 row 64 '^$'                   'unknown option --thorough'       -       apply --thorough b.mvr
+row 64 '^$'                   '^mvr: --compact and --fast exclude each other \(see mvr --help\)$' - diff --compact --fast a b -o x.mvr
+row 64 '^$'                   '^mvr: --compact and --thorough exclude each other \(see mvr --help\)$' - diff --thor a b --comp -o x.mvr
+row 64 '^$'                   '^mvr: apply: unknown option --compact ' - apply --compact b.mvr
 row 64 '^$'                   'unknown option -o'               -       find -o x b.mvr
 row 64 '^$'                   '^mvr: info: --json takes no value' - info --json=yes b.mvr
 row 64 '^$'                   '^mvr: diff: -o needs a file name' -      diff a b -o
@@ -103,12 +124,13 @@ row 11 '^$'                   '^mvr: big: .*\(the file is 4 GiB or larger\)$' - 
 row 11 '^$'                   '^mvr: -: .*\(the file is empty\)$' - diff a - -o e4.mvr <nothing
 rm -f big
 row 17 '^$'                   '^mvr: g1.mvr: .*already exists'  -       diff a b -o g1.mvr
-for f in c ct cf s g7; do cmp -s "$f" b || { echo "FAIL: $f differs from b"; failed=1; }; done
+for f in c ct cf ck s g7; do cmp -s "$f" b || { echo "FAIL: $f differs from b"; failed=1; }; done
 cp b.mvr damaged.mvr && printf 'Z' | dd of=damaged.mvr bs=1 seek=70 conv=notrunc 2>/dev/null
 row 15 '^$'                   '^mvr: damaged.mvr: '             -       verify damaged.mvr a
 # Standard streams: a pipeline rebuilds the file, and -c writes the bytes -o
 # writes.
 "$mvr" diff a - -c <b | "$mvr" apply - a -c >piped && cmp -s piped b || { echo "FAIL: pipeline"; failed=1; }
+"$mvr" diff --compact a - -c <b | "$mvr" apply - a -c >piped && cmp -s piped b || { echo "FAIL: compact pipeline"; failed=1; }
 "$mvr" diff a b -c >c.mvr && "$mvr" diff a b -o o.mvr && cmp -s c.mvr o.mvr || { echo "FAIL: -c and -o differ"; failed=1; }
 # A failing -c run emits nothing, and no run leaves a temporary file.
 "$mvr" apply b.mvr b -c >partial 2>/dev/null; [ $? = 13 ] && [ ! -s partial ] || { echo "FAIL: partial -c"; failed=1; }
