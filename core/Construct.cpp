@@ -229,10 +229,12 @@ class Construction {
 
   // A compact body is built whole in memory (its streams are packed
   // separately and the smaller encoding is chosen at the end), then written.
+  // Progress comes between its steps; a stop there is honoured.
   bool WriteCompactBody(uint32_t sOrig, uint32_t sMod) {
-    const std::vector<uint8_t> body =
-        compact::BuildBody(originalMap_.GetData(), sOrig, modifiedMap_.GetData(), sMod);
-    if (notifier_.Progress(modified_, sMod, sMod) != 0) return false;
+    const std::vector<uint8_t> body = compact::BuildBody(
+        originalMap_.GetData(), sOrig, modifiedMap_.GetData(), sMod,
+        [&](uint32_t done) { return notifier_.Progress(modified_, done, sMod) != 0; });
+    if (body.empty() || notifier_.Progress(modified_, sMod, sMod) != 0) return false;
     // The header records the file's size in 32 bits.
     if (deltaFile_.Length() + body.size() > UINT32_MAX) throw Abandon{TARVO_ERR_WRITE_DELTA};
     deltaFile_.Write(body.data(), body.size());

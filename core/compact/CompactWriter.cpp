@@ -56,8 +56,11 @@ std::vector<uint8_t> DictionaryBody(const Packed& p) {
   return body;
 }
 
-std::vector<uint8_t> ApproximateBody(const uint8_t* o, uint32_t so, const uint8_t* m, uint32_t sm) {
+std::vector<uint8_t> ApproximateBody(const uint8_t* o, uint32_t so, const uint8_t* m, uint32_t sm,
+                                     const BuildProgress& progress) {
   const std::vector<Record> records = FindRecords(o, so, m, sm);
+  // Finding the records takes about a quarter of the time; packing the rest.
+  if (progress && progress(sm / 4)) return {};
   std::vector<uint8_t> streams[kStreamCount];
   uint64_t copied = 0;
   for (const Record& r : records) copied += r.copy;
@@ -102,7 +105,7 @@ std::vector<uint8_t> ApproximateBody(const uint8_t* o, uint32_t so, const uint8_
 
 std::vector<uint8_t> BuildApproximateBody(const uint8_t* original, uint32_t sOrig, const uint8_t* modified,
                                           uint32_t sMod) {
-  return ApproximateBody(original, sOrig, modified, sMod);
+  return ApproximateBody(original, sOrig, modified, sMod, {});
 }
 
 std::vector<uint8_t> BuildDictionaryBody(bool lzma, const uint8_t* original, uint32_t sOrig, const uint8_t* modified,
@@ -111,17 +114,19 @@ std::vector<uint8_t> BuildDictionaryBody(bool lzma, const uint8_t* original, uin
   return p.coder == Coder::kStored ? std::vector<uint8_t>{} : DictionaryBody(p);
 }
 
-std::vector<uint8_t> BuildBody(const uint8_t* original, uint32_t sOrig, const uint8_t* modified, uint32_t sMod) {
+std::vector<uint8_t> BuildBody(const uint8_t* original, uint32_t sOrig, const uint8_t* modified, uint32_t sMod,
+                               const BuildProgress& progress) {
   const uint64_t both = uint64_t{sOrig} + sMod;
   const bool all = both <= kTryAllUpTo;
   const bool history = all || (both <= kHistoryUpTo && TextLike(modified, sMod));
-  if (!history) return ApproximateBody(original, sOrig, modified, sMod);
+  if (!history) return ApproximateBody(original, sOrig, modified, sMod, progress);
   std::future<Packed> zstd =
       std::async(std::launch::async, [=] { return PackWithHistory(Coder::kZstd, original, sOrig, modified, sMod); });
   std::vector<uint8_t> best;
   Packed lzma;  // stays empty unless tried
   if (all) {
-    best = ApproximateBody(original, sOrig, modified, sMod);
+    best = ApproximateBody(original, sOrig, modified, sMod, progress);
+    if (best.empty()) return best;  // stopped; the zstd attempt is waited for
     lzma = PackWithHistory(Coder::kLzma2, original, sOrig, modified, sMod);
   }
   Packed z = zstd.get();

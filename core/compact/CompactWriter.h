@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace tarvo::compact {
@@ -10,7 +11,12 @@ namespace tarvo::compact {
 // tried where they can pay (on two threads), the smaller is kept. Throws
 // std::bad_alloc when memory runs out and std::system_error when no thread
 // can be started.
-std::vector<uint8_t> BuildBody(const uint8_t* original, uint32_t sOrig, const uint8_t* modified, uint32_t sMod);
+// Told how much of the modified file is done, in its bytes, between the
+// steps; true stops the build, which then returns an empty body.
+using BuildProgress = std::function<bool(uint32_t done)>;
+
+std::vector<uint8_t> BuildBody(const uint8_t* original, uint32_t sOrig, const uint8_t* modified, uint32_t sMod,
+                               const BuildProgress& progress = {});
 
 // The two encodings on their own, for tests and fuzzing seeds. The
 // dictionary body with LZMA2 is empty where the pair is too large for it.

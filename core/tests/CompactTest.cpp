@@ -303,6 +303,21 @@ TEST_F(CompactFile, ConstructWritesVersion3ThatEveryRouteRebuilds) {
   EXPECT_EQ(ReadFile(mod), p.m);
 }
 
+// A host's stop between the steps of a compact construction ends it with
+// 16 and leaves no difference file.
+TEST_F(CompactFile, AStopDuringConstructionLeavesNothing) {
+  const Pair p = Shapes()[1];
+  WriteFile(orig, p.o);
+  WriteFile(mod, p.m);
+  S_TARVO_NOTIFY_INFO notify{};
+  notify.dwMethod = TARVO_NOTIFY_FUNCTION;
+  notify.pfnNotify = [](TypeNotifyEvent* e, uintptr_t) -> int32_t { return e->dwDone > 0 ? 1 : 0; };
+  S_TARVO_CONSTRUCT_OPTIONS options{sizeof options, 43, 0, 0, 1, 0, 0};
+  options.lFormat = TARVO_FORMAT_COMPACT;
+  EXPECT_EQ(ConstructDeltaFile(orig.c_str(), mod.c_str(), delta.c_str(), &notify, &options), TARVO_ERR_CANCELLED);
+  EXPECT_FALSE(Exists(delta));
+}
+
 // A whole file whose body lies in its layout is refused with 15 before the
 // output exists; one whose streams lie is refused with 15 as version 2's
 // damaged streams are; the wrong original still gives 13.

@@ -19,6 +19,7 @@
 #include "Decompress.h"
 #include "TarvoCore.h"
 #include "TestSupport.h"
+#include "compact/CompactWriter.h"
 
 using namespace testsupport;
 
@@ -52,6 +53,29 @@ Crafted Valid() {
   Bytes code = {1, 5};
   code.insert(code.end(), modified.begin(), modified.end());
   return For(kOriginal, modified, code);
+}
+
+// The same as a compact (version 3) file.
+Crafted ValidCompact() {
+  const Bytes modified = {'h', 'e', 'l', 'l', 'o'};
+  return For(kOriginal, modified,
+             tarvo::compact::BuildApproximateBody(kOriginal.data(), 1, modified.data(), 5), '3');
+}
+
+// A compact body of stored streams whose one record copies past the
+// one-byte original: well formed, so it is found only while decoding.
+Bytes CompactCopyPastTheOriginal() {
+  Bytes body{2};
+  const uint32_t lengths[3] = {3, 5, 0};
+  for (uint32_t n : lengths) {
+    body.insert(body.end(), {0, 0});
+    for (int twice = 0; twice < 2; ++twice) {
+      for (int i = 0; i < 4; ++i) body.push_back(static_cast<uint8_t>(n >> (8 * i)));
+    }
+  }
+  body.insert(body.end(), {0, 5, 0});
+  body.resize(body.size() + 5, 0);
+  return body;
 }
 
 // A stream of n records that each rebuild nothing.
@@ -221,6 +245,36 @@ TEST_P(EachInflater, ReconstructionRefusesWhatItMustNotDo) {
          s.output = box.Path("fifo");
          return ::mkfifo(s.output.c_str(), 0600) == 0;
        }, TARVO_ERR_CREATE_OUTPUT, 4096},
+      {"compact: recorded name with a broken body", [&](Scene& s) {
+         Crafted c = ValidCompact();
+         c.originalName = box.Path("orig");
+         c.modifiedName = box.Path("victim");
+         c.code = CompactCopyPastTheOriginal();
+         s.delta = Delta(c);
+         return true;
+       }, TARVO_ERR_OVERWRITE_REFUSED, 4096},
+      {"compact: a body that lies about its layout creates nothing", [&](Scene& s) {
+         Crafted c = ValidCompact();
+         c.code[1] = 7;  // no such coder
+         s.delta = Delta(c);
+         s.output = box.Path("out");
+         s.absent = s.output;
+         return true;
+       }, TARVO_ERR_BAD_DELTA, 4096},
+      {"compact: a copy past the original over an existing file named by the user", [&](Scene& s) {
+         Crafted c = ValidCompact();
+         c.code = CompactCopyPastTheOriginal();
+         s.delta = Delta(c);
+         s.output = box.Path("victim");
+         return true;
+       }, TARVO_ERR_BAD_DELTA, 4096},
+      {"compact: a wrong result through a link named by the user", [&](Scene& s) {
+         Crafted c = ValidCompact();
+         c.modifiedCrc ^= 1;
+         s.delta = Delta(c);
+         s.output = box.Path("link");
+         return true;
+       }, TARVO_ERR_BAD_RESULT, 4096},
       {"output is a device", [&](Scene& s) {
          s.delta = Delta(Valid());
          s.output = box.Path("full");
