@@ -19,8 +19,8 @@
 # without its candidate index; that difference file must be byte-identical.
 # The tables go to stdout, progress notes to stderr. The exit code is
 # non-zero when a tool fails, the two difference files differ, or a rebuilt
-# file differs from `new`. bsdiff runs once per pair (it is the slowest), and
-# not at all on pairs above 32 MiB (it takes hours there).
+# file differs from `new`. bsdiff runs once per pair (it is the slowest; set
+# MVR_BENCH_BSDIFF_MAX=BYTES to skip it on larger pairs).
 #
 # Run nothing else on the machine meanwhile: the numbers are wall times.
 set -euo pipefail
@@ -244,7 +244,7 @@ for d in "${PAIRS[@]}"; do
       rm -f "$WORK/out.$choice.mvr"
     done
     bt="skipped"; bm="-"; bs="-"
-    if [ "$big" -le $((32 << 20)) ]; then
+    if [ "${MVR_BENCH_BSDIFF_MAX:-0}" -eq 0 ] || [ "$big" -le "${MVR_BENCH_BSDIFF_MAX:-0}" ]; then
       runs_saved="$RUNS"; RUNS=1
       timed bsdiff bsdiff "$OLD" "$NEW" "$WORK/out.bsd"
       RUNS="$runs_saved"
