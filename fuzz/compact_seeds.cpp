@@ -64,12 +64,17 @@ int main(int argc, char** argv) {
     pairs.push_back({"unrelated", original(400), m});
   }
   pairs.push_back({"empty-modified", original(100), Bytes{}});
+  const auto Dictionary = [](tarvo::compact::Coder coder, const Pair& p) {
+    return tarvo::compact::BuildDictionaryBody(coder, p.o.data(), static_cast<uint32_t>(p.o.size()), p.m.data(),
+                                               static_cast<uint32_t>(p.m.size()));
+  };
   for (const Pair& p : pairs) {
     const auto so = static_cast<uint32_t>(p.o.size()), sm = static_cast<uint32_t>(p.m.size());
     const std::string base = folder + "/" + p.name;
     if (!Save(base + "-approximate.bin", so, sm, tarvo::compact::BuildApproximateBody(p.o.data(), so, p.m.data(), sm)) ||
-        !Save(base + "-zstd.bin", so, sm, tarvo::compact::BuildDictionaryBody(false, p.o.data(), so, p.m.data(), sm)) ||
-        !Save(base + "-lzma.bin", so, sm, tarvo::compact::BuildDictionaryBody(true, p.o.data(), so, p.m.data(), sm))) {
+        !Save(base + "-zstd.bin", so, sm, Dictionary(tarvo::compact::Coder::kZstd, p)) ||
+        !Save(base + "-lzma.bin", so, sm, Dictionary(tarvo::compact::Coder::kLzma2, p)) ||
+        !Save(base + "-mixing.bin", so, sm, Dictionary(tarvo::compact::Coder::kContextMixing, p))) {
       std::fprintf(stderr, "cannot write in %s\n", folder.c_str());
       return 1;
     }

@@ -3,6 +3,8 @@
 // bitwise modelling pays (the sparse differences of programs, small files).
 #include "Coders.h"
 
+#include "ContextMixing.h"
+
 #include <lzma.h>
 #include <zstd.h>
 
@@ -132,6 +134,10 @@ Packed PackWithHistory(Coder coder, const uint8_t* original, uint32_t sOrig, con
   if (coder == Coder::kZstd) {
     const unsigned windowLog = std::max(10u, std::min<unsigned>(log, kHistoryWindowLogMax));
     return {Coder::kZstd, 0, Zstd(modified, sMod, kHistoryZstdLevel, windowLog, original, sOrig)};
+  }
+  if (coder == Coder::kContextMixing) {
+    if (both > kContextMixingLimit) return {};
+    return {Coder::kContextMixing, 0, ContextMixingEncode(original, sOrig, modified, sMod)};
   }
   if (both > kLzmaHistoryTry || both > kLzmaDictionaryLimit) return {};
   std::vector<uint8_t> x = Lzma2(modified, sMod, log, true, original, sOrig);

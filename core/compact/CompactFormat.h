@@ -18,6 +18,7 @@ enum class Coder : uint8_t {
   kStored = 0,
   kZstd = 1,   // one zstd frame
   kLzma2 = 2,  // raw LZMA2 chunks, ending with the end marker
+  kContextMixing = 3,  // this project's bitwise model (ContextMixing.h); dictionary bodies only
 };
 
 // A dictionary body: encoding, coder, then the packed stream to the end.
@@ -35,6 +36,9 @@ constexpr size_t kApproximateHead = 1 + kStreamCount * kDescriptorSize;
 // its history, so it is written only when both fit in this together; the
 // streams of an approximate body are decoded with at most this window each.
 constexpr uint64_t kLzmaDictionaryLimit = uint64_t{16} << 20;
+// The context-mixing coder decodes at about a megabyte a second: allowed
+// only while original and modified together stay within this.
+constexpr uint64_t kContextMixingLimit = uint64_t{1} << 20;
 constexpr unsigned kStreamWindowLog = 22;
 constexpr unsigned kMinDictionaryLog = 12;
 // zstd's largest window on 64-bit systems: a history of the original and the

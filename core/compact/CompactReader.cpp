@@ -10,6 +10,7 @@
 
 #include "Coders.h"
 #include "CompactFormat.h"
+#include "ContextMixing.h"
 
 namespace tarvo::compact {
 namespace {
@@ -206,6 +207,8 @@ Layout Parse(const uint8_t* body, size_t size, uint32_t sOrig, uint32_t sMod) {
       const uint64_t both = uint64_t{sOrig} + sMod;
       if (both > kLzmaDictionaryLimit) Damaged();
       l.dictionaryLog[0] = DictionaryLogFor(both);
+    } else if (l.coder[0] == Coder::kContextMixing) {
+      if (uint64_t{sOrig} + sMod > kContextMixingLimit) Damaged();
     } else {
       Damaged();
     }
@@ -251,6 +254,8 @@ std::unique_ptr<StreamReader> OpenStream(const Layout& l, unsigned s, const uint
       return std::make_unique<ZstdReader>(l.data[s], l.packed[s]);
     case Coder::kLzma2:
       return std::make_unique<LzmaReader>(l.data[s], l.packed[s], l.dictionaryLog[s], history, historySize);
+    case Coder::kContextMixing:
+      break;
   }
   Damaged();
 }
@@ -296,6 +301,10 @@ void DecodeApproximate(const Layout& l, const uint8_t* original, uint32_t sOrig,
 }
 
 void DecodeDictionary(const Layout& l, const uint8_t* original, uint32_t sOrig, uint8_t* out, uint32_t sMod) {
+  if (l.coder[0] == Coder::kContextMixing) {
+    if (!ContextMixingDecode(original, sOrig, l.data[0], l.packed[0], out, sMod)) Damaged();
+    return;
+  }
   if (l.coder[0] == Coder::kLzma2) {
     const auto reader = OpenStream(l, 0, original, sOrig);
     reader->Read(out, sMod);

@@ -14,7 +14,8 @@
 namespace tarvo::compact {
 namespace {
 
-// Pairs this small try every encoding: it takes a fraction of a second.
+// Pairs this small try every encoding (the context-mixing coder among
+// them, which is allowed only up to here): a second at most.
 constexpr uint64_t kTryAllUpTo = uint64_t{1} << 20;
 // zstd with the original as history at its strongest level runs at a few
 // megabytes a second: above this the approximate encoding alone is tried.
@@ -108,9 +109,9 @@ std::vector<uint8_t> BuildApproximateBody(const uint8_t* original, uint32_t sOri
   return ApproximateBody(original, sOrig, modified, sMod, {});
 }
 
-std::vector<uint8_t> BuildDictionaryBody(bool lzma, const uint8_t* original, uint32_t sOrig, const uint8_t* modified,
+std::vector<uint8_t> BuildDictionaryBody(Coder coder, const uint8_t* original, uint32_t sOrig, const uint8_t* modified,
                                          uint32_t sMod) {
-  const Packed p = PackWithHistory(lzma ? Coder::kLzma2 : Coder::kZstd, original, sOrig, modified, sMod);
+  const Packed p = PackWithHistory(coder, original, sOrig, modified, sMod);
   return p.coder == Coder::kStored ? std::vector<uint8_t>{} : DictionaryBody(p);
 }
 
@@ -123,14 +124,15 @@ std::vector<uint8_t> BuildBody(const uint8_t* original, uint32_t sOrig, const ui
   std::future<Packed> zstd =
       std::async(std::launch::async, [=] { return PackWithHistory(Coder::kZstd, original, sOrig, modified, sMod); });
   std::vector<uint8_t> best;
-  Packed lzma;  // stays empty unless tried
+  Packed lzma, mixing;  // stay empty unless tried
   if (all) {
     best = ApproximateBody(original, sOrig, modified, sMod, progress);
     if (best.empty()) return best;  // stopped; the zstd attempt is waited for
     lzma = PackWithHistory(Coder::kLzma2, original, sOrig, modified, sMod);
+    mixing = PackWithHistory(Coder::kContextMixing, original, sOrig, modified, sMod);
   }
   Packed z = zstd.get();
-  for (const Packed* p : {&z, &lzma}) {
+  for (const Packed* p : {&z, &lzma, &mixing}) {
     if (p->coder != Coder::kStored && (best.empty() || p->bytes.size() + kDictionaryHead < best.size())) {
       best = DictionaryBody(*p);
     }

@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+#include "CompactFormat.h"
+
 namespace tarvo::compact {
 
 // The smallest body this writer can make of the pair: both encodings are
@@ -18,11 +20,11 @@ using BuildProgress = std::function<bool(uint32_t done)>;
 std::vector<uint8_t> BuildBody(const uint8_t* original, uint32_t sOrig, const uint8_t* modified, uint32_t sMod,
                                const BuildProgress& progress = {});
 
-// The two encodings on their own, for tests and fuzzing seeds. The
-// dictionary body with LZMA2 is empty where the pair is too large for it.
+// The two encodings on their own, for tests and fuzzing seeds. A
+// dictionary body is empty where the pair is too large for its coder.
 std::vector<uint8_t> BuildApproximateBody(const uint8_t* original, uint32_t sOrig, const uint8_t* modified,
                                           uint32_t sMod);
-std::vector<uint8_t> BuildDictionaryBody(bool lzma, const uint8_t* original, uint32_t sOrig, const uint8_t* modified,
+std::vector<uint8_t> BuildDictionaryBody(Coder coder, const uint8_t* original, uint32_t sOrig, const uint8_t* modified,
                                          uint32_t sMod);
 
 }  // namespace tarvo::compact

@@ -40,41 +40,47 @@ struct Pair {
   Bytes o, m;
 };
 
-// The shapes each encoding must handle: what programs, text and odd inputs do.
+// The shapes each encoding must handle: what programs, text and odd inputs
+// do. A quarter of the size under a sanitizer, where the context-mixing
+// coder's model runs many times slower.
 std::vector<Pair> Shapes() {
+  constexpr size_t k = kSanitizedBuild ? 4 : 1;
   std::mt19937 rng(7);
   std::vector<Pair> pairs;
   {
-    Bytes o = RandomBytes(rng, 200000, 64);
+    Bytes o = RandomBytes(rng, 200000 / k, 64);
     pairs.push_back({"edited random", o, Mutate(rng, o, 40, 64)});
   }
   {
     // A program after a change: every 4-byte field every 48 bytes moved by a
     // constant (addresses), and a block inserted in the middle.
-    Bytes o = RandomBytes(rng, 300000);
+    Bytes o = RandomBytes(rng, 300000 / k);
     Bytes m = o;
     for (size_t i = 16; i + 4 <= m.size(); i += 48) m[i] = static_cast<uint8_t>(m[i] + 0x40);
     const Bytes block = RandomBytes(rng, 3000);
-    m.insert(m.begin() + 150000, block.begin(), block.end());
+    m.insert(m.begin() + static_cast<ptrdiff_t>(150000 / k), block.begin(), block.end());
     pairs.push_back({"shifted addresses", o, m});
   }
   {
-    Bytes o = Text(rng, 3000);
+    Bytes o = Text(rng, 3000 / k);
     Bytes m = o;
     const Bytes added = Text(rng, 40);
-    m.insert(m.begin() + 20000, added.begin(), added.end());
-    m.erase(m.begin() + 50000, m.begin() + 51000);
+    m.insert(m.begin() + static_cast<ptrdiff_t>(20000 / k), added.begin(), added.end());
+    m.erase(m.begin() + static_cast<ptrdiff_t>(50000 / k), m.begin() + static_cast<ptrdiff_t>(51000 / k));
     pairs.push_back({"text", o, m});
   }
   {
     // Blocks of the original in another order.
-    Bytes o = RandomBytes(rng, 160000);
+    const size_t block = 40000 / k;
+    Bytes o = RandomBytes(rng, 4 * block);
     Bytes m;
-    for (size_t b : {3, 0, 2, 1}) m.insert(m.end(), o.begin() + b * 40000, o.begin() + (b + 1) * 40000);
+    for (size_t b : {3, 0, 2, 1}) {
+      m.insert(m.end(), o.begin() + static_cast<ptrdiff_t>(b * block), o.begin() + static_cast<ptrdiff_t>((b + 1) * block));
+    }
     pairs.push_back({"moved blocks", o, m});
   }
   {
-    Bytes o(100000, 0), m(100000, 0);
+    Bytes o(100000 / k, 0), m(100000 / k, 0);
     for (size_t i = 20; i < o.size(); i += 21) {
       o[i] = static_cast<uint8_t>(rng());
       m[i] = o[i] ^ 0x55;
@@ -82,10 +88,10 @@ std::vector<Pair> Shapes() {
     pairs.push_back({"runs", o, m});
   }
   {
-    Bytes o = RandomBytes(rng, 50000);
+    Bytes o = RandomBytes(rng, 50000 / k);
     pairs.push_back({"identical", o, o});
   }
-  pairs.push_back({"unrelated", RandomBytes(rng, 70000), RandomBytes(rng, 90000)});
+  pairs.push_back({"unrelated", RandomBytes(rng, 70000 / k), RandomBytes(rng, 90000 / k)});
   pairs.push_back({"one byte", Bytes{1}, Bytes{2}});
   pairs.push_back({"empty original", Bytes{}, RandomBytes(rng, 1000)});
   pairs.push_back({"empty modified", RandomBytes(rng, 1000), Bytes{}});
@@ -105,8 +111,9 @@ TEST(CompactBody, EveryEncodingRebuildsEveryShape) {
       Bytes body;
     } bodies[] = {
         {"approximate", BuildApproximateBody(p.o.data(), so, p.m.data(), sm)},
-        {"zstd history", BuildDictionaryBody(false, p.o.data(), so, p.m.data(), sm)},
-        {"lzma history", BuildDictionaryBody(true, p.o.data(), so, p.m.data(), sm)},
+        {"zstd history", BuildDictionaryBody(Coder::kZstd, p.o.data(), so, p.m.data(), sm)},
+        {"lzma history", BuildDictionaryBody(Coder::kLzma2, p.o.data(), so, p.m.data(), sm)},
+        {"context-mixing history", BuildDictionaryBody(Coder::kContextMixing, p.o.data(), so, p.m.data(), sm)},
         {"chosen", BuildBody(p.o.data(), so, p.m.data(), sm)},
     };
     for (const auto& b : bodies) {
@@ -118,7 +125,7 @@ TEST(CompactBody, EveryEncodingRebuildsEveryShape) {
       EXPECT_TRUE(out == p.m);
     }
     // The writer keeps the smallest body it made.
-    EXPECT_LE(bodies[3].body.size(), std::min(bodies[0].body.size(), bodies[1].body.size())) << p.name;
+    for (int i = 0; i < 4; ++i) EXPECT_LE(bodies[4].body.size(), bodies[i].body.size()) << p.name;
   }
 }
 
@@ -129,7 +136,7 @@ TEST(CompactBody, ApproximateMatchesCarryProgramChanges) {
   const Pair p = Shapes()[1];
   const auto so = static_cast<uint32_t>(p.o.size()), sm = static_cast<uint32_t>(p.m.size());
   const Bytes approximate = BuildApproximateBody(p.o.data(), so, p.m.data(), sm);
-  const Bytes history = BuildDictionaryBody(false, p.o.data(), so, p.m.data(), sm);
+  const Bytes history = BuildDictionaryBody(Coder::kZstd, p.o.data(), so, p.m.data(), sm);
   EXPECT_LT(approximate.size(), 3000 + 2000u);  // the inserted block is random
   EXPECT_LT(approximate.size(), history.size());
 }
@@ -234,6 +241,7 @@ TEST(CompactBody, HostileBodiesAreRefused) {
       {"controls cut short", Stored({10, 0}, {}, lit), false},
       {"copy longer than the differences", Stored({0, 20, 0}, Bytes(10, 0), Bytes(10, 'l')), false},
       {"stream window beyond the limit", zstdStream, false},
+      {"context mixing as a stream coder", [&] { Bytes b = Stored(literalOnly, {}, lit); b[1] = 3; return b; }(), true},
       {"history frame of another size", wrongSizeBody, true},
       {"two history frames", twoFrames, true},
       {"history frame cut short", truncatedFrame, true},
@@ -247,9 +255,25 @@ TEST(CompactBody, HostileBodiesAreRefused) {
     EXPECT_EQ(Decode(c.body, o, out), DecodeStatus::kDamaged);
   }
   // The same layout rules hold for a history in LZMA2 whose sizes would make
-  // its dictionary too large, whatever follows.
+  // its dictionary too large, and one in context mixing above its limit,
+  // whatever follows.
   const Bytes lzmaHistory{static_cast<uint8_t>(Encoding::kDictionary), static_cast<uint8_t>(Coder::kLzma2), 0};
   EXPECT_FALSE(BodyWellFormed(lzmaHistory.data(), lzmaHistory.size(), 10u << 20, 7u << 20));
+  const Bytes mixingHistory{static_cast<uint8_t>(Encoding::kDictionary),
+                            static_cast<uint8_t>(Coder::kContextMixing), 0, 0, 0, 0};
+  EXPECT_FALSE(BodyWellFormed(mixingHistory.data(), mixingHistory.size(), 600u << 10, 500u << 10));
+  // Coded bytes that run out, or are left over, are damage.
+  {
+    std::mt19937 rng(2);
+    const Bytes m = Text(rng, 50);
+    Bytes body = BuildDictionaryBody(Coder::kContextMixing, o.data(), 100, m.data(), static_cast<uint32_t>(m.size()));
+    Bytes out(m.size());
+    ASSERT_EQ(Decode(body, o, out), DecodeStatus::kOk);
+    body.push_back(0);
+    EXPECT_EQ(Decode(body, o, out), DecodeStatus::kDamaged);
+    body.resize(body.size() - 3);
+    EXPECT_EQ(Decode(body, o, out), DecodeStatus::kDamaged);
+  }
   // And a well-formed stored body rebuilds: the cases above fail for their lie.
   Bytes out(sm);
   EXPECT_EQ(Decode(Stored({0, 20, 2 * 10}, dif, {}), o, out), DecodeStatus::kOk);
