@@ -33,12 +33,23 @@ void Check(size_t r) {
   if (ZSTD_isError(r)) throw std::bad_alloc();
 }
 
+// From this window on, the strongest level's search tables (a chain of
+// four times the window, a hash of a quarter) are cut to the window and a
+// thirty-second of it: on the 17 MB history of a 9 MB script that halves
+// the memory (415 to 160 MiB) and the files come out a few bytes smaller.
+constexpr unsigned kLargeWindowLog = 23;
+constexpr unsigned kHashBelowWindow = 5;
+
 std::vector<uint8_t> Zstd(const uint8_t* data, size_t size, int level, unsigned windowLog, const uint8_t* prefix,
                           size_t prefixSize) {
   ZstdContext z;
   if (z.c == nullptr) throw std::bad_alloc();
   Check(ZSTD_CCtx_setParameter(z.c, ZSTD_c_compressionLevel, level));
   Check(ZSTD_CCtx_setParameter(z.c, ZSTD_c_windowLog, static_cast<int>(windowLog)));
+  if (prefix != nullptr && windowLog >= kLargeWindowLog) {
+    Check(ZSTD_CCtx_setParameter(z.c, ZSTD_c_chainLog, static_cast<int>(windowLog)));
+    Check(ZSTD_CCtx_setParameter(z.c, ZSTD_c_hashLog, static_cast<int>(windowLog - kHashBelowWindow)));
+  }
   Check(ZSTD_CCtx_setParameter(z.c, ZSTD_c_checksumFlag, 0));
   Check(ZSTD_CCtx_setParameter(z.c, ZSTD_c_contentSizeFlag, 1));
   Check(ZSTD_CCtx_setParameter(z.c, ZSTD_c_dictIDFlag, 0));
