@@ -45,21 +45,21 @@ int main(int argc, char** argv) {
   };
   std::vector<Pair> pairs;
   {
-    Bytes o = original(3000), m = o;
+    Bytes o = original(900), m = o;
     for (size_t i = 7; i < m.size(); i += 40) m[i] = static_cast<uint8_t>(m[i] + 3);
-    m.insert(m.begin() + 1500, 100, 'x');
+    m.insert(m.begin() + 450, 60, 'x');
     pairs.push_back({"program", o, m});
   }
   {
     const std::string t = "the method returns a list of values which can be read\n";
     Bytes o;
-    for (int i = 0; i < 40; ++i) o.insert(o.end(), t.begin(), t.end());
+    for (int i = 0; i < 15; ++i) o.insert(o.end(), t.begin(), t.end());
     Bytes m = o;
     m.insert(m.begin() + 500, t.begin(), t.begin() + 20);
     pairs.push_back({"text", o, m});
   }
   {
-    Bytes m(500);
+    Bytes m(300);
     for (auto& b : m) b = static_cast<uint8_t>(rng());
     pairs.push_back({"unrelated", original(400), m});
   }

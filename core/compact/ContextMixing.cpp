@@ -19,7 +19,8 @@ constexpr int kInputs = kContexts + 1;
 // Tables grow with the pair (both sides know its sizes): sixteen entries
 // per byte, between 2^12 and 2^20 entries.
 constexpr unsigned kMinTableBits = 12, kMaxTableBits = 20;
-constexpr unsigned kMatchBits = 18;
+// The match table has a quarter of the entries.
+constexpr unsigned kMatchBelowTable = 2;
 constexpr uint32_t kMinMatch = 6;
 constexpr uint32_t kMaxMatchStrength = 32;
 // Counters adapt fast while young: the rate is 1 / (n + 1.5) for the n-th
@@ -78,7 +79,7 @@ class Model {
         tableBits_(TableBits(uint64_t{historySize} + size)) {
     for (auto& t : tables_) t.assign(size_t{1} << tableBits_, 32768);
     for (auto& c : counts_) c.assign(size_t{1} << tableBits_, 0);
-    match_.assign(size_t{1} << kMatchBits, 0);
+    match_.assign(size_t{1} << (tableBits_ - kMatchBelowTable), 0);
     for (auto& set : weights_) set.fill(kInitialWeight);
     ByteDone();
   }
@@ -158,7 +159,7 @@ class Model {
       matchLength_ = 0;
     }
     if (pos_ < kMinMatch) return;
-    uint32_t& slot = match_[Hash(last_ & 0xFFFFFFFFFFFF, 7) >> (32 - kMatchBits)];
+    uint32_t& slot = match_[Hash(last_ & 0xFFFFFFFFFFFF, 7) >> (32 - tableBits_ + kMatchBelowTable)];
     if (matchLength_ == 0 && slot != 0) {
       uint32_t length = 0;
       while (length < kMaxMatchStrength && slot > length && At(slot - 1 - length) == At(pos_ - 1 - length)) ++length;
