@@ -249,8 +249,7 @@ class QorvexEndToEndTest : public QObject {
         break;
       case Fate::Refused:
         QCOMPARE(seen.count, 1);
-        QVERIFY2(seen.text.startsWith(QStringLiteral("Error in ")), qPrintable(seen.text));
-        QVERIFY(seen.text.endsWith(QStringLiteral(":\n\nCannot create the new modified file")));
+        QCOMPARE(seen.text, UnsafeRecordedNameMessage(scene.Delta(), scene.Recorded()));
         break;
       case Fate::Taken:  // asked once, naming only that file; No starts nothing and leaves it queued
         QCOMPARE(seen.count, 1);
