@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -241,6 +242,8 @@ void CMainInterfaceDialog::AddFilesForProcessing() {
   const QByteArray reference = QFile::encodeName(original);
   try {
     for (const QString& path : m_pDirView->GetMarks()) {
+      // Deleted since it was marked, before the list followed: nothing to queue.
+      if (!QFileInfo::exists(path)) continue;
       auto entry = std::make_unique<CTarvoTaskEntry>(reference.constData(), QFile::encodeName(path).constData(), nullptr);
       bool complete = true;
       if (construct) {

@@ -78,6 +78,8 @@ class BrowserTest : public QObject {
   void modelSortRolesAreTyped();
   void reloadFollowsTheDisk();
   void watchedFolderFollowsTheDisk();
+  void marksOfRemovedFilesGoWithTheirRows_data();
+  void marksOfRemovedFilesGoWithTheirRows();
   void missingFolder();
   void treeSweepAndReopen();
 
@@ -334,6 +336,48 @@ void BrowserTest::watchedFolderFollowsTheDisk() {
   QCOMPARE(view.GetFocusedRow(), Row(view, QStringLiteral("z.txt")));
   std::vector<int> highlighted{Row(view, QStringLiteral("keep.txt")), Row(view, QStringLiteral("z.txt"))};
   QCOMPARE(view.GetHighlighted(), highlighted);
+}
+
+// Marked files and the original deleted from a shell: the mark goes with
+// the row, whether the list follows by itself or on F5, and a mark in
+// another folder stays until that folder is listed without its file.
+void BrowserTest::marksOfRemovedFilesGoWithTheirRows_data() {
+  QTest::addColumn<bool>("watched");
+  QTest::newRow("followed by the watcher") << true;
+  QTest::newRow("reloaded") << false;
+}
+
+void BrowserTest::marksOfRemovedFilesGoWithTheirRows() {
+  QFETCH(bool, watched);
+  for (const char* name : {"keep.txt", "gone.txt", "orig.txt", "other/far.txt", "other/far-gone.txt"}) {
+    MakeFile(Path(QLatin1String(name)), 1);
+  }
+  CDirView view;
+  QVERIFY(view.Initialize());
+  view.LoadFolder(Path(QStringLiteral("other")));
+  view.ToggleMark(Row(view, QStringLiteral("far.txt")));
+  view.ToggleMark(Row(view, QStringLiteral("far-gone.txt")));
+  view.LoadFolder(m_pDir->path());
+  view.ToggleMark(Row(view, QStringLiteral("keep.txt")));
+  view.ToggleMark(Row(view, QStringLiteral("gone.txt")));
+  view.SetOriginal(Row(view, QStringLiteral("orig.txt")));
+
+  QVERIFY(QFile::remove(Path(QStringLiteral("gone.txt"))));
+  QVERIFY(QFile::remove(Path(QStringLiteral("orig.txt"))));
+  QVERIFY(QFile::remove(Path(QStringLiteral("other/far-gone.txt"))));
+  if (watched) {
+    QTRY_COMPARE(Names(view), (QStringList{"keep.txt"}));
+  } else {
+    view.Reload();
+    QCOMPARE(Names(view), (QStringList{"keep.txt"}));
+  }
+  const QStringList far = {Path(QStringLiteral("other/far.txt")), Path(QStringLiteral("other/far-gone.txt"))};
+  QCOMPARE(view.GetMarks(), far + QStringList{Path(QStringLiteral("keep.txt"))});
+  QCOMPARE(view.GetOriginal(), QString());
+  QCOMPARE(MarkOf(view, QStringLiteral("keep.txt")), QStringLiteral("Mod"));
+
+  view.LoadFolder(Path(QStringLiteral("other")));
+  QCOMPARE(view.GetMarks(), (QStringList{far[0], Path(QStringLiteral("keep.txt"))}));
 }
 
 void BrowserTest::missingFolder() {

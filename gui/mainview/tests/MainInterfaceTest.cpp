@@ -62,6 +62,7 @@ class MainInterfaceTest : public QObject {
   void selectionListShowsFileNames();
   void addFilesConstruct();
   void addFilesReconstruct();
+  void addFilesSkipsAFileGoneSinceItWasMarked();
   void recordedOutputsShowWhereTheyGo();
   void rowIcons();
   void labelEditing_data();
@@ -343,6 +344,22 @@ void MainInterfaceTest::addFilesReconstruct() {
   QCOMPARE(list->GetRowCount(), 2);
   QCOMPARE(QString::fromStdString(list->GetEntry(1)->GetReferenceFile()), Path(QStringLiteral("other.bin")));
   QCOMPARE(QString::fromStdString(list->GetEntry(1)->GetOutputFile()), Path(QStringLiteral("a.exe")));
+}
+
+// Deleted from a shell after it was marked, before the list followed the
+// folder: Add Files queues the others only.
+void MainInterfaceTest::addFilesSkipsAFileGoneSinceItWasMarked() {
+  Open();
+  m_pScreen->SetMultipleFilesMode();
+  m_pScreen->MarkHighlighted(Row(QStringLiteral("a.exe")));
+  m_pScreen->MarkHighlighted(Row(QStringLiteral("b.exe")));
+  m_pScreen->ChooseOriginal(Row(QStringLiteral("orig.bin")));
+  QVERIFY(QFile::remove(Path(QStringLiteral("b.exe"))));
+  m_pScreen->AddFilesForProcessing();
+  CSelectionList* list = m_pScreen->GetSelectionList();
+  QCOMPARE(list->GetRowCount(), 1);
+  QCOMPARE(QString::fromStdString(list->GetEntry(0)->GetExistingFile()), Path(QStringLiteral("a.exe")));
+  QVERIFY(m_pScreen->GetDirView()->GetMarks().isEmpty());
 }
 
 // A recorded modified name is shown where the core will create it, beside
