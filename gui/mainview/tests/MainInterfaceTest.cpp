@@ -513,7 +513,7 @@ void MainInterfaceTest::periodicUpdate() {
     for (QLabel* label : m_pScreen->findChildren<QLabel*>()) texts << label->text();
     return texts;
   };
-  QVERIFY(labelTexts().contains(QStringLiteral("Modified File")));
+  QVERIFY(labelTexts().contains(QStringLiteral("Mod&ified File")));
   QVERIFY(labelTexts().contains(QStringLiteral("--")));
   m_pScreen->SetConstructMode(false);
   QVERIFY(labelTexts().contains(QStringLiteral("--")));  // labels follow at the tick
