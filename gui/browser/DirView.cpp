@@ -69,6 +69,9 @@ CDirView::CDirView(QWidget* pParent) : QTreeView(pParent) {
   setItemsExpandable(false);
   setUniformRowHeights(true);
   setAllColumnsShowFocus(true);
+  // A long name is cut in its middle, as file managers cut it: its
+  // extension stays in sight.
+  setTextElideMode(Qt::ElideMiddle);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setSortingEnabled(false);
   setSelectionBehavior(QAbstractItemView::SelectRows);

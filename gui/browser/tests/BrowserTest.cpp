@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "browser/DirView.h"
+#include "browser/PathElision.h"
 #include "browser/SystemView.h"
 
 namespace {
@@ -81,6 +82,7 @@ class BrowserTest : public QObject {
   void marksOfRemovedFilesGoWithTheirRows_data();
   void marksOfRemovedFilesGoWithTheirRows();
   void missingFolder();
+  void longNamesAreCutInTheMiddle();
   void treeSweepAndReopen();
 
  private:
@@ -378,6 +380,37 @@ void BrowserTest::marksOfRemovedFilesGoWithTheirRows() {
 
   view.LoadFolder(Path(QStringLiteral("other")));
   QCOMPARE(view.GetMarks(), (QStringList{far[0], Path(QStringLiteral("keep.txt"))}));
+}
+
+// File managers cut a long name in its middle, so that its extension stays
+// in sight; a path is cut in its folder first, keeping the whole name.
+void BrowserTest::longNamesAreCutInTheMiddle() {
+  CDirView view;
+  QVERIFY(view.Initialize());
+  QCOMPARE(view.textElideMode(), Qt::ElideMiddle);
+
+  const QFontMetrics metrics(view.font());
+  const QString name = QStringLiteral("quarterly-report-final-version.tar.gz");
+  const QString path = QStringLiteral("/home/ann/Documents/archive/2026/") + name;
+  const int nameWidth = metrics.horizontalAdvance(name);
+  const struct {
+    const char* what;
+    QString text;
+    int width;
+    QString starts, ends;  // what the cut text keeps at each end
+  } cases[] = {
+      {"a path that fits", path, metrics.horizontalAdvance(path), path, path},
+      {"the folder cut", path, nameWidth + metrics.horizontalAdvance(QStringLiteral("/home/a…/")), QStringLiteral("/h"),
+       QLatin1Char('/') + name},
+      {"no room for the folder: the name cut", path, nameWidth / 2, QStringLiteral("qu"), QStringLiteral(".gz")},
+      {"a bare name", name, nameWidth / 2, QStringLiteral("qu"), QStringLiteral(".gz")},
+  };
+  for (const auto& c : cases) {
+    const QString shown = ElidedPath(metrics, c.text, c.width);
+    QVERIFY2(metrics.horizontalAdvance(shown) <= c.width, c.what);
+    QVERIFY2(shown.startsWith(c.starts) && shown.endsWith(c.ends), qPrintable(QLatin1String(c.what) + ": " + shown));
+    QVERIFY2((shown == c.text) == (c.width >= metrics.horizontalAdvance(c.text)), c.what);
+  }
 }
 
 void BrowserTest::missingFolder() {

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <functional>
 
+#include "browser/PathElision.h"
 #include "CraftedDelta.h"
 #include "mainview/MainInterfaceDialog.h"
 #include "ModalScript.h"
@@ -262,15 +263,15 @@ void MainInterfaceTest::selectionListShowsFileNames() {
   }
   m_pScreen->resize(700, 600);
   QTest::qWait(0);
-  QCOMPARE(list->textElideMode(), Qt::ElideLeft);
+  QCOMPARE(list->textElideMode(), Qt::ElideMiddle);
   int widths = 0;
   for (int column = 0; column < 3; ++column) widths += list->columnWidth(column);
   QCOMPARE(widths, list->viewport()->width());
   const QFontMetrics metrics(list->font());
   for (int row = 0; row < 2; ++row) {
     QTreeWidgetItem* item = list->topLevelItem(row);
-    const QString shown = metrics.elidedText(item->text(0), list->textElideMode(), list->columnWidth(0) - 24);
-    QVERIFY2(shown.endsWith(QFileInfo(outputs[row]).fileName()), qPrintable(shown));
+    const QString shown = ElidedPath(metrics, item->text(0), list->columnWidth(0) - 24);
+    QVERIFY2(shown.endsWith(QLatin1Char('/') + QFileInfo(outputs[row]).fileName()), qPrintable(shown));
     QCOMPARE(item->toolTip(0), outputs[row]);
     QCOMPARE(item->toolTip(1), deep + QStringLiteral("m"));
     QCOMPARE(item->toolTip(2), Path(QStringLiteral("orig.bin")));

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <memory>
 
+#include "browser/PathElision.h"
 #include "CraftedDelta.h"
 #include "FakeHost.h"
 #include "FakeMainScreen.h"
@@ -320,10 +321,12 @@ class ProcessViewTest : public QObject {
     int widths = 0;
     for (int column = 0; column < m_View->columnCount(); ++column) widths += m_View->columnWidth(column);
     QCOMPARE(widths, m_View->viewport()->width());
-    QCOMPARE(m_View->textElideMode(), Qt::ElideLeft);
+    QCOMPARE(m_View->textElideMode(), Qt::ElideMiddle);
     QCOMPARE(m_View->topLevelItem(0)->toolTip(1), path);
-    const QString shown = metrics.elidedText(path, m_View->textElideMode(), m_View->columnWidth(1) - 8);
-    QVERIFY2(shown.endsWith(QStringLiteral("custom-new.d.ts")), qPrintable(shown));
+    const QString shown = ElidedPath(metrics, path, m_View->columnWidth(1) - 8);
+    QVERIFY2(shown.startsWith(QStringLiteral("/h")) && shown.endsWith(QStringLiteral("/custom-new.d.ts")),
+             qPrintable(shown));
+    QVERIFY2(shown.size() < path.size(), qPrintable(shown));
   }
 
   // Single File: construct, then reconstruct from the new difference file.
