@@ -183,7 +183,7 @@ class Reconstruction {
       }
     }
 
-    if (originalPath_.empty()) originalPath_ = RecordedOriginalPath(deltaPath_, info.GetReferenceFileName());
+    if (originalPath_.empty()) originalPath_ = RecordedOriginalPathOrHere(deltaPath_, info.GetReferenceFileName());
     if (!original_.OpenRegular(originalPath_.c_str())) throw Stop{TARVO_ERR_OPEN_ORIGINAL, false};
 
     // Where the output goes is known now. A name recorded in the difference

@@ -64,14 +64,30 @@ std::string RecordedTargetPath(std::string_view deltaPath, std::string_view reco
 
 std::string RecordedOriginalPath(std::string_view deltaPath, std::string_view recorded) {
   if (recorded.find('\0') != std::string_view::npos) return {};
-  if (!IsForeignPath(recorded)) {
+  // A relative name is relative to the difference file, never to the
+  // working folder: a GUI's working folder is whatever folder it shows, and
+  // a same-named file there is not the original.
+  std::string path;
+  if (!IsForeignPath(recorded) && !recorded.empty()) {
+    path = recorded[0] == '/' ? std::string(recorded) : Beside(deltaPath, recorded);
     struct stat st {};
     // Only asks whether a name is there: nothing is opened here.
-    if (!recorded.empty() && ::lstat(std::string(recorded).c_str(), &st) == 0) return std::string(recorded);
+    if (::lstat(path.c_str(), &st) == 0) return path;
   }
   const std::string_view base = RecordedBaseName(recorded);
-  if (!IsSafeBaseName(base)) return std::string(recorded);
+  if (!IsSafeBaseName(base)) return path.empty() ? std::string(recorded) : path;
   return Beside(deltaPath, base);
+}
+
+std::string RecordedOriginalPathOrHere(std::string_view deltaPath, std::string_view recorded) {
+  std::string path = RecordedOriginalPath(deltaPath, recorded);
+  struct stat st {};
+  if (path.empty() || ::lstat(path.c_str(), &st) == 0) return path;
+  if (!recorded.empty() && recorded[0] != '/' && !IsForeignPath(recorded) &&
+      ::lstat(std::string(recorded).c_str(), &st) == 0) {
+    return std::string(recorded);
+  }
+  return path;
 }
 
 }  // namespace tarvo

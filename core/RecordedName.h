@@ -28,7 +28,13 @@ std::string_view RecordedTargetBase(std::string_view recorded);
 std::string RecordedTargetPath(std::string_view deltaPath, std::string_view recorded);
 
 // The recorded path of the original where it is a name of this system and
-// something is there; else its base name beside the difference file.
+// something is there, a relative one taken from the difference file's
+// folder; else its base name beside the difference file.
 std::string RecordedOriginalPath(std::string_view deltaPath, std::string_view recorded);
+
+// The same, and when nothing is there, a relative name in the working
+// folder: a console user runs a tool where the files are and names the
+// difference file from there. Only for callers that named no original.
+std::string RecordedOriginalPathOrHere(std::string_view deltaPath, std::string_view recorded);
 
 }  // namespace tarvo

@@ -105,6 +105,9 @@ E_TARVO_ERROR CTarvoEngine::DoReconstruct(int nEntry) {
   // A recorded name with a NUL in it cannot travel as a C string; without a
   // name the core reads the whole one from the file and refuses it there.
   const bool cut = options.bRecordedTargetName != 0 && output.find('\0') != std::string::npos;
-  return ReconstructTargetFile(entry.GetReferenceFile().c_str(), entry.GetExistingFile().c_str(),
+  // So with a recorded original: cut short, it would name another file.
+  const std::string& reference = entry.GetReferenceFile();
+  const bool cutReference = reference.find('\0') != std::string::npos;
+  return ReconstructTargetFile(cutReference ? "" : reference.c_str(), entry.GetExistingFile().c_str(),
                                cut ? "" : output.c_str(), GetNotifyInfoPtr(), &options);
 }

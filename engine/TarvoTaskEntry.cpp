@@ -116,7 +116,12 @@ bool CTarvoTaskEntry::CompleteTargetOutput() {
   if (info.IsDeltaFileValid() == 0) return false;
   const std::string original = info.GetReferenceFileName();
   const std::string target = info.GetTargetFileName();
-  std::string reference = Resolved(&TarvoRecordedOriginalPath, m_strExistingFile, original);
+  // Resolved now, and from a full path: the entry is run later, when the
+  // working folder is whatever folder the browser shows.
+  const std::string delta = !m_strExistingFile.empty() && m_strExistingFile[0] == '/'
+                                ? m_strExistingFile
+                                : TFLGetFullFileName(m_strExistingFile.c_str());
+  std::string reference = Resolved(&TarvoRecordedOriginalPath, delta, original);
   std::string output = Resolved(&TarvoRecordedTargetPath, m_strExistingFile, target);
   m_strReferenceFile = reference.empty() ? original : std::move(reference);
   // A refused name stays as recorded and marked as such: shown as it is,

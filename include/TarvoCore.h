@@ -43,6 +43,10 @@ TARVOCORE_API E_TARVO_ERROR ConstructDeltaFile(const char* originalPath, const c
 
 // Rebuilds the modified file from an original and a difference file. A null
 // or empty original or modified path means the name recorded in the file.
+// A recorded original is looked for as TarvoRecordedOriginalPath says and,
+// a relative name that is not there, last in the working folder, as a
+// console user who named no original expects; a host whose working folder
+// means nothing to its user resolves the name itself and passes it.
 TARVOCORE_API E_TARVO_ERROR ReconstructTargetFile(const char* originalPath, const char* deltaPath,
                                                   const char* modifiedPath,
                                                   const S_TARVO_NOTIFY_INFO* notify,
@@ -79,8 +83,9 @@ TARVOCORE_API unsigned TarvoLastMessageId(void);
 TARVOCORE_API size_t TarvoRecordedTargetPath(const char* deltaPath, const char* recordedName, size_t recordedLength,
                                              char* out, size_t outSize);
 // Where a recorded original is looked for: at the recorded path when that
-// is a name of this system and something is there, otherwise under its
-// base name beside the difference file. Same result as above.
+// is a name of this system and something is there (a relative one taken
+// from the folder of deltaPath, never from the working folder), otherwise
+// under its base name beside the difference file. Same result as above.
 TARVOCORE_API size_t TarvoRecordedOriginalPath(const char* deltaPath, const char* recordedName, size_t recordedLength,
                                                char* out, size_t outSize);
 

@@ -36,6 +36,8 @@ std::string ReadLink(const std::string& path) {
   return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
 }
 
+std::string RemoveTrailingName(const std::string& path) { return path.substr(0, path.rfind('/')); }
+
 std::string Resolved(const std::string& delta, const std::string& recorded) {
   char out[PATH_MAX + 1];
   const size_t n = TarvoRecordedTargetPath(delta.c_str(), recorded.data(), recorded.size(), out, sizeof out);
@@ -199,24 +201,40 @@ TEST_F(RecordedNames, AnEmbeddedNulIsRefused) {
 }
 
 // A recorded original is only read, but what is not a regular file is not
-// even opened: opening a device can have effects of its own.
+// even opened: opening a device can have effects of its own. A relative
+// name is the difference file's, not the working folder's: a GUI's working
+// folder is whatever folder it shows, so only a caller that named no
+// original (a console tool) looks there, and only last.
 TEST_F(RecordedNames, RecordedOriginalsAreLookedForBesideTheFileAndNeverOpenedWhenNotRegular) {
   const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   ASSERT_GE(watch, 0);
+  enum class Here { Nothing, Decoy, Original };  // what the working folder holds under the recorded name
   const struct {
     const char* what;
     std::function<std::string()> recorded;
     bool besideDelta;  // a copy of the original lies beside the difference file
+    Here here;
     E_TARVO_ERROR expected;
   } cases[] = {
-      {"written on the other system", [] { return std::string("D:\\data\\orig"); }, true, TARVO_OK},
-      {"missing at its recorded path", [&] { return box.Path("gone/orig"); }, true, TARVO_OK},
-      {"missing everywhere", [&] { return box.Path("gone/orig"); }, false, TARVO_ERR_OPEN_ORIGINAL},
-      {"a FIFO", [&] { return box.Path("fifo"); }, false, TARVO_ERR_OPEN_ORIGINAL},
-      {"a character device", [] { return std::string("/dev/null"); }, false, TARVO_ERR_OPEN_ORIGINAL},
+      {"written on the other system", [] { return std::string("D:\\data\\orig"); }, true, Here::Nothing, TARVO_OK},
+      {"missing at its recorded path", [&] { return box.Path("gone/orig"); }, true, Here::Nothing, TARVO_OK},
+      {"missing everywhere", [&] { return box.Path("gone/orig"); }, false, Here::Nothing, TARVO_ERR_OPEN_ORIGINAL},
+      {"a FIFO", [&] { return box.Path("fifo"); }, false, Here::Nothing, TARVO_ERR_OPEN_ORIGINAL},
+      {"a character device", [] { return std::string("/dev/null"); }, false, Here::Nothing, TARVO_ERR_OPEN_ORIGINAL},
+      {"a bare name beside, a decoy in the working folder", [] { return std::string("orig"); }, true, Here::Decoy,
+       TARVO_OK},
+      {"a relative path, a decoy under it in the working folder", [] { return std::string("sub/orig"); }, true,
+       Here::Decoy, TARVO_OK},
+      {"a bare name only in the working folder", [] { return std::string("orig"); }, false, Here::Original,
+       TARVO_OK},
+      {"a bare name nowhere but as a decoy in the working folder", [] { return std::string("orig"); }, false,
+       Here::Decoy, TARVO_ERR_WRONG_ORIGINAL},
   };
   ASSERT_EQ(::mkfifo(box.Path("fifo").c_str(), 0600), 0);
   ASSERT_GE(::inotify_add_watch(watch, box.Path("fifo").c_str(), IN_OPEN), 0);
+  char saved[PATH_MAX];
+  ASSERT_NE(::getcwd(saved, sizeof saved), nullptr);
+  const std::string here = box.Path("here");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Crafted crafted = Valid();
@@ -224,8 +242,25 @@ TEST_F(RecordedNames, RecordedOriginalsAreLookedForBesideTheFileAndNeverOpenedWh
     crafted.modifiedName = "rebuilt";
     const std::string delta = Delta(crafted);
     if (c.besideDelta) WriteFile(layout.in + "/orig", kOriginal);
-    EXPECT_EQ(ReconstructTargetFile(nullptr, delta.c_str(), nullptr, nullptr, nullptr), c.expected);
+    RemoveTree(here);
+    ASSERT_EQ(::mkdir(here.c_str(), 0755), 0);
+    if (c.here != Here::Nothing) {
+      const std::string planted = here + "/" + crafted.originalName;
+      ::mkdir(RemoveTrailingName(planted).c_str(), 0755);
+      WriteFile(planted, c.here == Here::Decoy ? Bytes{'d', 'e', 'c', 'o', 'y'} : kOriginal);
+    }
+    ASSERT_EQ(::chdir(here.c_str()), 0);
+    const E_TARVO_ERROR r = ReconstructTargetFile(nullptr, delta.c_str(), nullptr, nullptr, nullptr);
+    char out[PATH_MAX + 1];
+    const size_t n = TarvoRecordedOriginalPath(delta.c_str(), crafted.originalName.data(),
+                                               crafted.originalName.size(), out, sizeof out);
+    ASSERT_EQ(::chdir(saved), 0);
+    EXPECT_EQ(r, c.expected);
     EXPECT_EQ(Exists(layout.in + "/rebuilt"), c.expected == TARVO_OK);
+    // What a host shows and passes on is never the working folder's.
+    if (c.here != Here::Nothing) {
+      EXPECT_EQ(std::string(out, n), layout.in + "/orig");
+    }
     char events[4096];
     EXPECT_LE(::read(watch, events, sizeof events), 0) << "the FIFO was opened";
   }

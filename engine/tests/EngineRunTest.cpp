@@ -283,6 +283,8 @@ TEST_P(EngineRecordedName, EntryCompletedFromTheFile) {
   CTarvoTaskEntry entry(nullptr, scene.Delta().c_str(), nullptr);
   ASSERT_TRUE(entry.CompleteTargetOutput());
   EXPECT_TRUE(entry.IsOutputRecorded());
+  // Resolved when the job is made, to the one beside the difference file.
+  EXPECT_EQ(entry.GetReferenceFile(), scene.Path("d/orig.bin"));
   EXPECT_EQ(entry.RecordedOutputInUse(), name.fate == Fate::Taken ? scene.TakenPath() : "");
   if (name.fate == Fate::Created) {
     EXPECT_EQ(entry.GetOutputFile(), scene.Folder() + "/" + name.created);

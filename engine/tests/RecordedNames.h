@@ -32,6 +32,9 @@ struct RecordedName {
   std::string recorded;  // "@" stands for the scene's root folder
   Fate fate;
   std::string created;   // Created: the name that appears beside the difference file
+  // The recorded original: the real one is d/orig.bin, a decoy of the same
+  // name cwd/orig.bin.
+  std::string original = "@/d/orig.bin";
 };
 
 inline void PrintTo(const RecordedName& name, std::ostream* os) { *os << name.what; }
@@ -48,6 +51,8 @@ inline const std::vector<RecordedName>& RecordedNames() {
       {"existing file", "@/d/keep.bin", Fate::Taken, ""},
       {"link to a file elsewhere", "@/d/link.bin", Fate::Taken, ""},
       {"dangling link", "dangling.bin", Fate::Taken, ""},
+      // Where a GUI's working folder is the folder it shows.
+      {"bare original, a decoy in the working folder", "new.bin", Fate::Created, "new.bin", "orig.bin"},
   };
   return names;
 }
@@ -56,6 +61,7 @@ inline const Bytes kOriginal = {'o', 'r', 'i', 'g'};
 inline const Bytes kModified = {'r', 'e', 'b', 'u', 'i', 'l', 't'};
 inline const Bytes kKept = {'k', 'e', 'e', 'p'};
 inline const Bytes kVictim = {'s', 'e', 'c', 'r', 'e', 't'};
+inline const Bytes kDecoy = {'d', 'e', 'c', 'o', 'y'};
 
 // Under root:
 //   d/          the difference file evil.mvr, its original orig.bin, keep.bin,
@@ -64,7 +70,8 @@ inline const Bytes kVictim = {'s', 'e', 'c', 'r', 'e', 't'};
 //               free name 0first.out and is never the one chosen
 //   elsewhere/  an empty folder that absolute names point into
 //   cwd/        where the test runs (WorkingFolder), so that a name taken
-//               relative to the working folder shows up here
+//               relative to the working folder shows up here; orig.bin,
+//               a decoy that no route may read
 //   victim      a file outside the difference file's folder
 class Scene {
  public:
@@ -73,23 +80,20 @@ class Scene {
     testsupport::WriteFile(Path("victim"), kVictim);
     testsupport::WriteFile(Path("d/keep.bin"), kKept);
     testsupport::WriteFile(Path("d/orig.bin"), kOriginal);
+    testsupport::WriteFile(Path("cwd/orig.bin"), kDecoy);
     if (::symlink(Path("victim").c_str(), Path("d/link.bin").c_str()) != 0 ||
         ::symlink(Path("planted").c_str(), Path("d/dangling.bin").c_str()) != 0) {
       throw std::runtime_error("symlink");
     }
-    testsupport::WriteFile(Delta(), DeltaRecording(Recorded()));
-    testsupport::WriteFile(Path("d/0first.mvr"), DeltaRecording(Path("d/0first.out")));
+    testsupport::WriteFile(Delta(), DeltaRecording(Rooted(name_.original), Recorded()));
+    testsupport::WriteFile(Path("d/0first.mvr"), DeltaRecording(Path("d/orig.bin"), Path("d/0first.out")));
     before_ = Snapshot();
   }
 
   std::string Path(const std::string& relative) const { return root_ + "/" + relative; }
   std::string Folder() const { return Path("d"); }
   std::string Delta() const { return Path("d/evil.mvr"); }
-  std::string Recorded() const {
-    std::string name = name_.recorded;
-    if (!name.empty() && name[0] == '@') name.replace(0, 1, root_);
-    return name;
-  }
+  std::string Recorded() const { return Rooted(name_.recorded); }
   // Where a Taken name's owner is: the name the user must be asked about.
   std::string TakenPath() const {
     const std::string recorded = Recorded();
@@ -124,14 +128,20 @@ class Scene {
   }
 
  private:
-  // A difference file for orig.bin that records `modified` and rebuilds kModified.
-  Bytes DeltaRecording(const std::string& modified) const {
+  std::string Rooted(std::string name) const {
+    if (!name.empty() && name[0] == '@') name.replace(0, 1, root_);
+    return name;
+  }
+
+  // A difference file for orig.bin, recorded as `original`, that records
+  // `modified` and rebuilds kModified.
+  Bytes DeltaRecording(const std::string& original, const std::string& modified) const {
     // WO = 1, WI = 1: one insert record (an offset past the original, the
     // length, the bytes) rebuilds it all.
     Bytes code = {static_cast<uint8_t>(kOriginal.size()), static_cast<uint8_t>(kModified.size())};
     code.insert(code.end(), kModified.begin(), kModified.end());
     testsupport::Crafted c = testsupport::For(kOriginal, kModified, code);
-    c.originalName = Path("d/orig.bin");
+    c.originalName = original;
     c.modifiedName = modified;
     return testsupport::Build(c);
   }

@@ -1,6 +1,7 @@
 #include "browser/DirView.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDrag>
 #include <QFile>
 #include <QFileInfo>
@@ -68,6 +69,9 @@ CDirView::CDirView(QWidget* pParent) : QTreeView(pParent) {
   setItemsExpandable(false);
   setUniformRowHeights(true);
   setAllColumnsShowFocus(true);
+  // A long name is cut in its middle, as file managers cut it: its
+  // extension stays in sight.
+  setTextElideMode(Qt::ElideMiddle);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setSortingEnabled(false);
   setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -169,12 +173,29 @@ void CDirView::LoadOrThrow(const QString& path) {
     rows.push_back({std::move(record), std::move(type.icon)});
   }
   m_pModel->SetRows(std::move(rows));
+  DropMarksOfGoneFiles(folder.GetPath());
   m_pWatcher->addPath(folder.GetPath());
   Sort(m_nSortKey, false);
   if (GetItemCount() > 0) {
     SetFocusedRow(0);
     SetHighlighted(0, true);
   }
+}
+
+// A mark or an original whose file has left the folder would queue a job
+// for a file that is not there. Marks in other folders are kept: they
+// outlive a change of folder, and Add Files looks at each again.
+void CDirView::DropMarksOfGoneFiles(const QString& folder) {
+  const QString here = QDir(folder).absolutePath();
+  const auto gone = [&](const QString& path) {
+    return QFileInfo(path).absolutePath() == here && IndexOf(path) < 0;
+  };
+  for (const QString& path : QStringList(m_Marks)) {
+    if (!gone(path)) continue;
+    m_Marks.removeAll(path);
+    m_MarkSet.remove(path);
+  }
+  if (!m_strOriginal.isEmpty() && gone(m_strOriginal)) m_strOriginal.clear();
 }
 
 void CDirView::Reload() {

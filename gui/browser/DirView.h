@@ -103,6 +103,7 @@ class CDirView : public QTreeView {
 
  private:
   void LoadOrThrow(const QString& path);
+  void DropMarksOfGoneFiles(const QString& folder);
   QString MarkText(const QString& fullPath) const;
   void SetMarkText(int index);
   void SortRows();

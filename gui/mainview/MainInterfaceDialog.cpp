@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -41,9 +42,9 @@ CMainInterfaceDialog::CMainInterfaceDialog(QWidget* pParent) : QWidget(pParent) 
   m_pSystemView = new CSystemView(this);
   m_pDirView = new CDirView(this);
   m_pSelectionList = new CSelectionList(this);
-  m_pInputLabel = new QLabel(mvtext::Tr(mvtext::kInputFile), this);
-  m_pOriginalLabel = new QLabel(mvtext::Tr(mvtext::kOriginalFile), this);
-  m_pOutputLabel = new QLabel(mvtext::Tr(mvtext::kOutputFile), this);
+  m_pInputLabel = new QLabel(mvtext::Tr(mvtext::kInputLabel), this);
+  m_pOriginalLabel = new QLabel(mvtext::Tr(mvtext::kOriginalLabel), this);
+  m_pOutputLabel = new QLabel(mvtext::Tr(mvtext::kOutputLabel), this);
   m_pSeparatorLabel = new QLabel(QStringLiteral("--"), this);
   m_pEqualsLabel = new QLabel(QStringLiteral("="), this);
   m_pSeparatorLabel->setAlignment(Qt::AlignCenter);
@@ -241,6 +242,8 @@ void CMainInterfaceDialog::AddFilesForProcessing() {
   const QByteArray reference = QFile::encodeName(original);
   try {
     for (const QString& path : m_pDirView->GetMarks()) {
+      // Deleted since it was marked, before the list followed: nothing to queue.
+      if (!QFileInfo::exists(path)) continue;
       auto entry = std::make_unique<CTarvoTaskEntry>(reference.constData(), QFile::encodeName(path).constData(), nullptr);
       bool complete = true;
       if (construct) {
@@ -333,8 +336,8 @@ void CMainInterfaceDialog::ReleaseForExit() {
 
 void CMainInterfaceDialog::SetModeLabels(bool bConstruct) {
   m_pSeparatorLabel->setText(bConstruct ? QStringLiteral("--") : QStringLiteral("+"));
-  m_pInputLabel->setText(bConstruct ? mvtext::Tr(mvtext::kModifiedFile) : mvtext::Tr(mvtext::kDifferenceFileMvr));
-  m_pOutputLabel->setText(bConstruct ? mvtext::Tr(mvtext::kDifferenceFileMvr) : mvtext::Tr(mvtext::kModifiedFile));
+  m_pInputLabel->setText(bConstruct ? mvtext::Tr(mvtext::kModifiedLabel) : mvtext::Tr(mvtext::kDifferenceLabel));
+  m_pOutputLabel->setText(bConstruct ? mvtext::Tr(mvtext::kDifferenceLabel) : mvtext::Tr(mvtext::kModifiedLabel));
 }
 
 void CMainInterfaceDialog::PeriodicUpdate() {

@@ -10,15 +10,20 @@ namespace qorvex::mainview::text {
 inline constexpr char kContext[] = "MainInterface";
 
 inline constexpr char kInvalidDelta[] = QT_TRANSLATE_NOOP("MainInterface", ":\n\nInvalid delta file format!");
-inline constexpr char kInputFile[] = QT_TRANSLATE_NOOP("MainInterface", "Input File");
+// The fields' labels, the first three until the first tick names the
+// fields by mode: their letters are free on this screen, the menu bar's
+// included (F, S, V, M, H).
+inline constexpr char kInputLabel[] = QT_TRANSLATE_NOOP("MainInterface", "&Input File");
+inline constexpr char kOriginalLabel[] = QT_TRANSLATE_NOOP("MainInterface", "&Original File");
+inline constexpr char kOutputLabel[] = QT_TRANSLATE_NOOP("MainInterface", "O&utput File");
+inline constexpr char kModifiedLabel[] = QT_TRANSLATE_NOOP("MainInterface", "Mod&ified File");
+inline constexpr char kDifferenceLabel[] = QT_TRANSLATE_NOOP("MainInterface", "&Difference File (.mvr)");
 inline constexpr char kOriginalFile[] = QT_TRANSLATE_NOOP("MainInterface", "Original File");
-inline constexpr char kOutputFile[] = QT_TRANSLATE_NOOP("MainInterface", "Output File");
 inline constexpr char kNoTree[] = QT_TRANSLATE_NOOP("MainInterface", "Cannot initialize the system tree view");
 inline constexpr char kNoDirView[] = QT_TRANSLATE_NOOP("MainInterface", "Cannot initialize the current directory view!");
 inline constexpr char kNoSelectionList[] = QT_TRANSLATE_NOOP("MainInterface", "Cannot initialize the selection list view!");
 inline constexpr char kNoMemory[] = QT_TRANSLATE_NOOP("MainInterface", "Error: Not enough memory to\ncomplete the operation");
 inline constexpr char kModifiedFile[] = QT_TRANSLATE_NOOP("MainInterface", "Modified File");
-inline constexpr char kDifferenceFileMvr[] = QT_TRANSLATE_NOOP("MainInterface", "Difference File (.mvr)");
 inline constexpr char kOutOfMemory[] = QT_TRANSLATE_NOOP("MainInterface", "Tarvo is out of memory.\n\nPlease, close some of your applications and\nTry accessing this folder again.");
 inline constexpr char kOutput[] = QT_TRANSLATE_NOOP("MainInterface", "Output");
 inline constexpr char kFile[] = QT_TRANSLATE_NOOP("MainInterface", "File");

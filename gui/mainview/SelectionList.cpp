@@ -11,6 +11,7 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 
+#include "browser/PathElision.h"
 #include "browser/QorvexResources.h"
 #include "errors/ReportInterfaceError.h"
 #include "mainview/MainViewTexts.h"
@@ -39,9 +40,9 @@ class CSelectionRow : public QTreeWidgetItem {
 
 // Only the output name is edited, and the list decides itself what to do
 // with the typed text once the edit has ended.
-class COutputLabelDelegate : public QStyledItemDelegate {
+class COutputLabelDelegate : public CPathDelegate {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  using CPathDelegate::CPathDelegate;
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     return index.column() == 0 ? QStyledItemDelegate::createEditor(parent, option, index) : nullptr;
   }
@@ -56,9 +57,10 @@ CSelectionList::CSelectionList(QWidget* pParent) : QTreeWidget(pParent) {
   setRootIsDecorated(false);
   setItemsExpandable(false);
   setUniformRowHeights(true);
-  // Paths keep their file names in sight when cut: jobs of one folder
-  // differ only at the end. The whole path is in the tooltip.
-  setTextElideMode(Qt::ElideLeft);
+  // Paths are cut in the middle of their folders, so that both where a
+  // file is and its whole name stay in sight: jobs of one folder differ
+  // only at the end. The whole path is in the tooltip.
+  setTextElideMode(Qt::ElideMiddle);
   setAllColumnsShowFocus(true);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);

@@ -14,9 +14,11 @@ inline constexpr char kInvalidDifferenceFile[] = QT_TRANSLATE_NOOP("ProcessingSt
 inline constexpr char kNoSession[] = QT_TRANSLATE_NOOP("ProcessingStatus", "Error initializing the Tarvo process.\nMake sure the system has enough memory.");
 inline constexpr char kNoCoreTexts[] = QT_TRANSLATE_NOOP("ProcessingStatus", "Error loading resources from TarvoCore.dll !");
 inline constexpr char kErrorIn[] = QT_TRANSLATE_NOOP("ProcessingStatus", "Error in ");
+inline constexpr char kUnsafeRecordedName[] = QT_TRANSLATE_NOOP("ProcessingStatus", "The difference file %1 records a modified file name that is not safe to create: %2");
 inline constexpr char kContinue[] = QT_TRANSLATE_NOOP("ProcessingStatus", "\n\nContinue on the other files?");
 inline constexpr char kCancelButton[] = QT_TRANSLATE_NOOP("ProcessingStatus", "&Cancel...");
-inline constexpr char kMainInterfaceButton[] = QT_TRANSLATE_NOOP("ProcessingStatus", "&Main Interface");
+// Alt+M is the menu bar's Mode.
+inline constexpr char kMainInterfaceButton[] = QT_TRANSLATE_NOOP("ProcessingStatus", "Main &Interface");
 inline constexpr char kCancelNote[] = QT_TRANSLATE_NOOP("ProcessingStatus", "Stops the highlighted processing sessions, or the current one, after asking.");
 inline constexpr char kMainInterfaceNote[] = QT_TRANSLATE_NOOP("ProcessingStatus", "Returns to the Main Interface; the sessions go on running.");
 inline constexpr char kListNote[] = QT_TRANSLATE_NOOP("ProcessingStatus", "One row for every running processing session: what it does, the file in progress, and the progress of that file and of the whole session.");

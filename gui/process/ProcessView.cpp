@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <memory>
 
+#include "browser/PathElision.h"
 #include "errors/InterfaceException.h"
 #include "process/ConstructionChoice.h"
 #include "process/ProcessTexts.h"
@@ -86,7 +87,9 @@ bool CProcessView::Initialize() {
     header()->setSectionResizeMode(i, i == kNameColumn ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
   }
   header()->setMinimumSectionSize(fontMetrics().horizontalAdvance(QString::fromLatin1(kColumns[0].widthSample)));
-  setTextElideMode(Qt::ElideLeft);
+  // Cut in the middle of the folder: the whole file name stays in sight.
+  setTextElideMode(Qt::ElideMiddle);
+  setItemDelegateForColumn(kNameColumn, new CPathDelegate(this));
   m_bEnded = 0;
   return true;
 }

@@ -1,8 +1,13 @@
 #include "process/Tarvo2Engine.h"
 
+#include <optional>
+#include <string>
+
 #include "errors/InterfaceException.h"
 #include "errors/MessageBox.h"
 #include "errors/ReportInterfaceError.h"
+#include "MvrFileInfo.h"
+#include "platform/ShownName.h"
 #include "platform/StringTable.h"
 #include "process/ProcessTexts.h"
 #include "process/ProcessView.h"
@@ -91,17 +96,49 @@ unsigned CTarvo2Engine::ReasonId(E_TARVO_ERROR eError, unsigned messageId) {
   return messageId != 0 ? messageId : kTarvoMessageBase + static_cast<unsigned>(eError);
 }
 
+namespace {
+
+QString Shown(const std::string& name) { return QString::fromStdString(platform::ShownName(name)); }
+
+// The modified name recorded in the entry's difference file, when the core
+// refuses to create it (".." or a folder's, a control character, a NUL):
+// the core's own "cannot create" would name neither the difference file nor
+// the reason. Read from the file itself, since a host's copy of a name with
+// a NUL in it is the name cut short.
+std::optional<std::string> RefusedRecordedName(const CTarvoTaskEntry& entry) {
+  if (!entry.IsOutputRecorded()) return std::nullopt;
+  CDeltaFileInfo info;
+  if (info.PrepareInfo(entry.GetExistingFile().c_str()) == 0) return std::nullopt;
+  const std::string& name = info.GetTargetFileName();
+  if (TarvoRecordedTargetPath(entry.GetExistingFile().c_str(), name.data(), name.size(), nullptr, 0) != 0) {
+    return std::nullopt;
+  }
+  return name;
+}
+
+}  // namespace
+
 QString CTarvo2Engine::ErrorQuestion(int nEntry, E_TARVO_ERROR eError, unsigned messageId,
                                      bool* pAsksToContinue) const {
-  char text[256];
-  if (platform::LoadModuleString(kTarvoCoreModule, ReasonId(eError, messageId), text, sizeof text) == 0) {
-    if (pAsksToContinue != nullptr) *pAsksToContinue = false;
-    return {};
-  }
   const bool more = nEntry < GetEntries().GetSize() - 1;
+  const CTarvoTaskEntry* entry = GetEntries().GetAt(nEntry);
+  std::optional<std::string> refused;
+  if (eError == TARVO_ERR_CREATE_OUTPUT && GetTarvoMode() != modeConstruct && entry != nullptr) {
+    refused = RefusedRecordedName(*entry);
+  }
+  QString message;
+  if (refused) {
+    message = ptext::Tr(ptext::kUnsafeRecordedName).arg(Shown(entry->GetExistingFile()), Shown(*refused));
+  } else {
+    char text[256];
+    if (platform::LoadModuleString(kTarvoCoreModule, ReasonId(eError, messageId), text, sizeof text) == 0) {
+      if (pAsksToContinue != nullptr) *pAsksToContinue = false;
+      return {};
+    }
+    message = ptext::Tr(ptext::kErrorIn) + DisplayName(nEntry) + QStringLiteral(":\n\n") +
+              QString::fromLocal8Bit(text);
+  }
   if (pAsksToContinue != nullptr) *pAsksToContinue = more;
-  QString message = ptext::Tr(ptext::kErrorIn) + DisplayName(nEntry) + QStringLiteral(":\n\n") +
-                    QString::fromLocal8Bit(text);
   if (more) message += ptext::Tr(ptext::kContinue);
   return message;
 }

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "browser/DirView.h"
+#include "browser/PathElision.h"
 #include "browser/SystemView.h"
 
 namespace {
@@ -78,7 +79,10 @@ class BrowserTest : public QObject {
   void modelSortRolesAreTyped();
   void reloadFollowsTheDisk();
   void watchedFolderFollowsTheDisk();
+  void marksOfRemovedFilesGoWithTheirRows_data();
+  void marksOfRemovedFilesGoWithTheirRows();
   void missingFolder();
+  void longNamesAreCutInTheMiddle();
   void treeSweepAndReopen();
 
  private:
@@ -334,6 +338,79 @@ void BrowserTest::watchedFolderFollowsTheDisk() {
   QCOMPARE(view.GetFocusedRow(), Row(view, QStringLiteral("z.txt")));
   std::vector<int> highlighted{Row(view, QStringLiteral("keep.txt")), Row(view, QStringLiteral("z.txt"))};
   QCOMPARE(view.GetHighlighted(), highlighted);
+}
+
+// Marked files and the original deleted from a shell: the mark goes with
+// the row, whether the list follows by itself or on F5, and a mark in
+// another folder stays until that folder is listed without its file.
+void BrowserTest::marksOfRemovedFilesGoWithTheirRows_data() {
+  QTest::addColumn<bool>("watched");
+  QTest::newRow("followed by the watcher") << true;
+  QTest::newRow("reloaded") << false;
+}
+
+void BrowserTest::marksOfRemovedFilesGoWithTheirRows() {
+  QFETCH(bool, watched);
+  for (const char* name : {"keep.txt", "gone.txt", "orig.txt", "other/far.txt", "other/far-gone.txt"}) {
+    MakeFile(Path(QLatin1String(name)), 1);
+  }
+  CDirView view;
+  QVERIFY(view.Initialize());
+  view.LoadFolder(Path(QStringLiteral("other")));
+  view.ToggleMark(Row(view, QStringLiteral("far.txt")));
+  view.ToggleMark(Row(view, QStringLiteral("far-gone.txt")));
+  view.LoadFolder(m_pDir->path());
+  view.ToggleMark(Row(view, QStringLiteral("keep.txt")));
+  view.ToggleMark(Row(view, QStringLiteral("gone.txt")));
+  view.SetOriginal(Row(view, QStringLiteral("orig.txt")));
+
+  QVERIFY(QFile::remove(Path(QStringLiteral("gone.txt"))));
+  QVERIFY(QFile::remove(Path(QStringLiteral("orig.txt"))));
+  QVERIFY(QFile::remove(Path(QStringLiteral("other/far-gone.txt"))));
+  if (watched) {
+    QTRY_COMPARE(Names(view), (QStringList{"keep.txt"}));
+  } else {
+    view.Reload();
+    QCOMPARE(Names(view), (QStringList{"keep.txt"}));
+  }
+  const QStringList far = {Path(QStringLiteral("other/far.txt")), Path(QStringLiteral("other/far-gone.txt"))};
+  QCOMPARE(view.GetMarks(), far + QStringList{Path(QStringLiteral("keep.txt"))});
+  QCOMPARE(view.GetOriginal(), QString());
+  QCOMPARE(MarkOf(view, QStringLiteral("keep.txt")), QStringLiteral("Mod"));
+
+  view.LoadFolder(Path(QStringLiteral("other")));
+  QCOMPARE(view.GetMarks(), (QStringList{far[0], Path(QStringLiteral("keep.txt"))}));
+}
+
+// File managers cut a long name in its middle, so that its extension stays
+// in sight; a path is cut in its folder first, keeping the whole name.
+void BrowserTest::longNamesAreCutInTheMiddle() {
+  CDirView view;
+  QVERIFY(view.Initialize());
+  QCOMPARE(view.textElideMode(), Qt::ElideMiddle);
+
+  const QFontMetrics metrics(view.font());
+  const QString name = QStringLiteral("quarterly-report-final-version.tar.gz");
+  const QString path = QStringLiteral("/home/ann/Documents/archive/2026/") + name;
+  const int nameWidth = metrics.horizontalAdvance(name);
+  const struct {
+    const char* what;
+    QString text;
+    int width;
+    QString starts, ends;  // what the cut text keeps at each end
+  } cases[] = {
+      {"a path that fits", path, metrics.horizontalAdvance(path), path, path},
+      {"the folder cut", path, nameWidth + metrics.horizontalAdvance(QStringLiteral("/home/a…/")), QStringLiteral("/h"),
+       QLatin1Char('/') + name},
+      {"no room for the folder: the name cut", path, nameWidth / 2, QStringLiteral("qu"), QStringLiteral(".gz")},
+      {"a bare name", name, nameWidth / 2, QStringLiteral("qu"), QStringLiteral(".gz")},
+  };
+  for (const auto& c : cases) {
+    const QString shown = ElidedPath(metrics, c.text, c.width);
+    QVERIFY2(metrics.horizontalAdvance(shown) <= c.width, c.what);
+    QVERIFY2(shown.startsWith(c.starts) && shown.endsWith(c.ends), qPrintable(QLatin1String(c.what) + ": " + shown));
+    QVERIFY2((shown == c.text) == (c.width >= metrics.horizontalAdvance(c.text)), c.what);
+  }
 }
 
 void BrowserTest::missingFolder() {

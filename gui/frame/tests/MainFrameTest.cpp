@@ -458,10 +458,9 @@ class MainFrameTest : public QObject {
         QCOMPARE(seen.count, 0);
         QVERIFY(scene.CreatedHoldsTheModifiedFile());
         break;
-      case Fate::Refused:  // not asked about; the core's refusal is reported as any failed job
+      case Fate::Refused:  // not asked about; the core's refusal is reported with the file and why
         QCOMPARE(seen.count, 1);
-        QVERIFY2(seen.text.startsWith(QStringLiteral("Error in ")), qPrintable(seen.text));
-        QVERIFY(seen.text.endsWith(QStringLiteral(":\n\nCannot create the new modified file")));
+        QCOMPARE(seen.text, UnsafeRecordedNameMessage(scene.Delta(), scene.Recorded()));
         break;
       case Fate::Taken:
         QCOMPARE(seen.count, 1);

@@ -5,6 +5,9 @@
 #include <QAction>
 #include <QPushButton>
 #include <QDir>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
@@ -249,8 +252,7 @@ class QorvexEndToEndTest : public QObject {
         break;
       case Fate::Refused:
         QCOMPARE(seen.count, 1);
-        QVERIFY2(seen.text.startsWith(QStringLiteral("Error in ")), qPrintable(seen.text));
-        QVERIFY(seen.text.endsWith(QStringLiteral(":\n\nCannot create the new modified file")));
+        QCOMPARE(seen.text, UnsafeRecordedNameMessage(scene.Delta(), scene.Recorded()));
         break;
       case Fate::Taken:  // asked once, naming only that file; No starts nothing and leaves it queued
         QCOMPARE(seen.count, 1);
@@ -260,6 +262,48 @@ class QorvexEndToEndTest : public QObject {
         break;
     }
     QCOMPARE(scene.Changes(), scene.ExpectedChanges());
+  }
+
+  // On each screen, what the user can reach with Alt and a letter: the menu
+  // bar's titles, the buttons and the fields' labels. No two share a letter,
+  // and every button and label of a field has one. Alt+I leaves the status
+  // screen, whose button once shared Alt+M with the Mode menu.
+  void everyScreenHasDistinctMnemonics() {
+    ShowFolder();
+    // The Main Interface in both modes (its labels follow at the tick), then
+    // the status screen.
+    for (const int screen : {0, 2, 1}) {
+      if (screen == 2) ClickToolbar(cmd::kReconstruct);
+      Frame()->SwitchToScreen(screen == 1 ? 1 : 0, true);
+      Frame()->OnStatusTimer();
+      QTest::qWait(0);
+      QMap<QString, QString> owners;  // the key, the text that has it
+      const auto take = [&](const QString& text, bool needsOne) {
+        const QString key = QKeySequence::mnemonic(text).toString();
+        if (key.isEmpty()) {
+          QVERIFY2(!needsOne, qPrintable(QStringLiteral("screen %1: no mnemonic in %2").arg(screen).arg(text)));
+          return;
+        }
+        QVERIFY2(!owners.contains(key), qPrintable(QStringLiteral("screen %1: %2 and %3 share %4")
+                                                       .arg(screen).arg(owners.value(key), text, key)));
+        owners.insert(key, text);
+      };
+      for (QAction* top : Frame()->menuBar()->actions()) {
+        if (top->isVisible()) take(top->text(), true);
+      }
+      for (QWidget* w : Frame()->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->window() != Frame()) continue;
+        if (auto* button = qobject_cast<QPushButton*>(w)) take(button->text(), true);
+        if (auto* label = qobject_cast<QLabel*>(w); label != nullptr && label->buddy() != nullptr) {
+          take(label->text(), true);
+        }
+      }
+      QVERIFY(owners.size() > 5);  // the menu bar's and the screen's own
+    }
+    Frame()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Frame()));
+    QTest::keyClick(Frame()->GetProcessView(), Qt::Key_I, Qt::AltModifier);
+    QTRY_COMPARE(Frame()->CurrentScreen(), 0);  // a mnemonic's click is animated
   }
 
   void exitDuringASession() {

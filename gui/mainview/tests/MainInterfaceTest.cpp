@@ -13,6 +13,7 @@
 #include <QTest>
 #include <functional>
 
+#include "browser/PathElision.h"
 #include "CraftedDelta.h"
 #include "mainview/MainInterfaceDialog.h"
 #include "ModalScript.h"
@@ -62,6 +63,7 @@ class MainInterfaceTest : public QObject {
   void selectionListShowsFileNames();
   void addFilesConstruct();
   void addFilesReconstruct();
+  void addFilesSkipsAFileGoneSinceItWasMarked();
   void recordedOutputsShowWhereTheyGo();
   void rowIcons();
   void labelEditing_data();
@@ -261,15 +263,15 @@ void MainInterfaceTest::selectionListShowsFileNames() {
   }
   m_pScreen->resize(700, 600);
   QTest::qWait(0);
-  QCOMPARE(list->textElideMode(), Qt::ElideLeft);
+  QCOMPARE(list->textElideMode(), Qt::ElideMiddle);
   int widths = 0;
   for (int column = 0; column < 3; ++column) widths += list->columnWidth(column);
   QCOMPARE(widths, list->viewport()->width());
   const QFontMetrics metrics(list->font());
   for (int row = 0; row < 2; ++row) {
     QTreeWidgetItem* item = list->topLevelItem(row);
-    const QString shown = metrics.elidedText(item->text(0), list->textElideMode(), list->columnWidth(0) - 24);
-    QVERIFY2(shown.endsWith(QFileInfo(outputs[row]).fileName()), qPrintable(shown));
+    const QString shown = ElidedPath(metrics, item->text(0), list->columnWidth(0) - 24);
+    QVERIFY2(shown.endsWith(QLatin1Char('/') + QFileInfo(outputs[row]).fileName()), qPrintable(shown));
     QCOMPARE(item->toolTip(0), outputs[row]);
     QCOMPARE(item->toolTip(1), deep + QStringLiteral("m"));
     QCOMPARE(item->toolTip(2), Path(QStringLiteral("orig.bin")));
@@ -343,6 +345,22 @@ void MainInterfaceTest::addFilesReconstruct() {
   QCOMPARE(list->GetRowCount(), 2);
   QCOMPARE(QString::fromStdString(list->GetEntry(1)->GetReferenceFile()), Path(QStringLiteral("other.bin")));
   QCOMPARE(QString::fromStdString(list->GetEntry(1)->GetOutputFile()), Path(QStringLiteral("a.exe")));
+}
+
+// Deleted from a shell after it was marked, before the list followed the
+// folder: Add Files queues the others only.
+void MainInterfaceTest::addFilesSkipsAFileGoneSinceItWasMarked() {
+  Open();
+  m_pScreen->SetMultipleFilesMode();
+  m_pScreen->MarkHighlighted(Row(QStringLiteral("a.exe")));
+  m_pScreen->MarkHighlighted(Row(QStringLiteral("b.exe")));
+  m_pScreen->ChooseOriginal(Row(QStringLiteral("orig.bin")));
+  QVERIFY(QFile::remove(Path(QStringLiteral("b.exe"))));
+  m_pScreen->AddFilesForProcessing();
+  CSelectionList* list = m_pScreen->GetSelectionList();
+  QCOMPARE(list->GetRowCount(), 1);
+  QCOMPARE(QString::fromStdString(list->GetEntry(0)->GetExistingFile()), Path(QStringLiteral("a.exe")));
+  QVERIFY(m_pScreen->GetDirView()->GetMarks().isEmpty());
 }
 
 // A recorded modified name is shown where the core will create it, beside
@@ -496,7 +514,7 @@ void MainInterfaceTest::periodicUpdate() {
     for (QLabel* label : m_pScreen->findChildren<QLabel*>()) texts << label->text();
     return texts;
   };
-  QVERIFY(labelTexts().contains(QStringLiteral("Modified File")));
+  QVERIFY(labelTexts().contains(QStringLiteral("Mod&ified File")));
   QVERIFY(labelTexts().contains(QStringLiteral("--")));
   m_pScreen->SetConstructMode(false);
   QVERIFY(labelTexts().contains(QStringLiteral("--")));  // labels follow at the tick

@@ -4,8 +4,10 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <string>
 
 #include "ModalScript.h"
+#include "platform/ShownName.h"
 
 struct SeenMessage {
   QString text;
@@ -33,4 +35,11 @@ inline ModalStep Answer(QMessageBox::StandardButton button, SeenMessage* seen = 
               box->reject();
             }
           }};
+}
+
+// What a job says when the modified name recorded in its difference file is
+// one the core refuses to create.
+inline QString UnsafeRecordedNameMessage(const std::string& delta, const std::string& recorded) {
+  return QStringLiteral("The difference file %1 records a modified file name that is not safe to create: %2")
+      .arg(QString::fromStdString(platform::ShownName(delta)), QString::fromStdString(platform::ShownName(recorded)));
 }

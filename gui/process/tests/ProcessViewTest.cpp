@@ -6,6 +6,7 @@
 #include <QTest>
 #include <memory>
 
+#include "browser/PathElision.h"
 #include "CraftedDelta.h"
 #include "FakeHost.h"
 #include "FakeMainScreen.h"
@@ -164,6 +165,57 @@ class ProcessViewTest : public QObject {
     QCOMPARE(CTarvo2Engine::ReasonId(code, messageId), messageId != 0 ? messageId : 11000u + unsigned(error));
   }
 
+  // A modified name recorded in the difference file that the core refuses
+  // is reported with the difference file and the reason, both names escaped
+  // (%1 is the sandbox); any other failure to create the output keeps the
+  // core's words.
+  void errorQuestionForARefusedRecordedName_data() {
+    QTest::addColumn<QByteArray>("delta");
+    QTest::addColumn<QByteArray>("recorded");
+    QTest::addColumn<bool>("typed");  // the user typed the recorded name over
+    QTest::addColumn<QString>("expected");
+    const QString unsafe =
+        QStringLiteral("The difference file %1/evil.mvr records a modified file name that is not safe to create: ");
+    QTest::newRow("..") << QByteArray("evil.mvr") << QByteArray("..") << false << unsafe + QStringLiteral("..");
+    QTest::newRow("a folder's name") << QByteArray("evil.mvr") << QByteArray("sub/") << false
+                                     << unsafe + QStringLiteral("sub/");
+    QTest::newRow("a NUL") << QByteArray("evil.mvr") << QByteArray("cut\0off", 7) << false
+                           << unsafe + QStringLiteral("'cut'$'\\000''off'");
+    QTest::newRow("escapes in both names")
+        << QByteArray("e\x1b[2Jvil.mvr") << QByteArray("out\x1b]0;owned\x07") << false
+        << QStringLiteral("The difference file '%1/e'$'\\033''[2Jvil.mvr' records a modified file name that is not "
+                          "safe to create: 'out'$'\\033'']0;owned'$'\\007'");
+    QTest::newRow("a safe recorded name") << QByteArray("evil.mvr") << QByteArray("/elsewhere/new.bin") << false
+                                          << QStringLiteral("Error in %1/new.bin:\n\nCannot create the new modified file");
+    QTest::newRow("a typed name") << QByteArray("evil.mvr") << QByteArray("..") << true
+                                  << QStringLiteral("Error in ..:\n\nCannot create the new modified file");
+  }
+  void errorQuestionForARefusedRecordedName() {
+    QFETCH(QByteArray, delta);
+    QFETCH(QByteArray, recorded);
+    QFETCH(bool, typed);
+    QFETCH(QString, expected);
+    testsupport::Sandbox box;
+    testsupport::Crafted crafted = testsupport::For({'o'}, {'m'}, {1, 1, 'm'});
+    crafted.modifiedName = recorded.toStdString();
+    const std::string path = box.Path(delta.toStdString());
+    testsupport::WriteFile(path, testsupport::Build(crafted));
+    auto* engine = new CTarvo2Engine(m_View.get());
+    CTarvoTaskEntry entry(nullptr, path.c_str(), nullptr);
+    QVERIFY(entry.CompleteTargetOutput());
+    if (typed) entry.SetOutputFile(recorded.constData(), false);
+    engine->GetEntryArrayPtr()->AddCopy(&entry);
+    engine->GetEntryArrayPtr()->AddCopy(&entry);
+    m_View->InsertSessionRow(engine, CTarvoEngine::modeReconstruct);
+    expected = expected.arg(QString::fromStdString(box.Root()));
+    bool asks = false;
+    QCOMPARE(engine->ErrorQuestion(0, TARVO_ERR_CREATE_OUTPUT, 0, &asks),
+             expected + QStringLiteral("\n\nContinue on the other files?"));
+    QVERIFY(asks);
+    QCOMPARE(engine->ErrorQuestion(1, TARVO_ERR_CREATE_OUTPUT, 0, &asks), expected);
+    QVERIFY(!asks);
+  }
+
   void cancelHighlightedOrCurrent_data() {
     QTest::addColumn<QList<int>>("highlighted");
     QTest::addColumn<int>("focused");  // -1: no row focused
@@ -269,10 +321,12 @@ class ProcessViewTest : public QObject {
     int widths = 0;
     for (int column = 0; column < m_View->columnCount(); ++column) widths += m_View->columnWidth(column);
     QCOMPARE(widths, m_View->viewport()->width());
-    QCOMPARE(m_View->textElideMode(), Qt::ElideLeft);
+    QCOMPARE(m_View->textElideMode(), Qt::ElideMiddle);
     QCOMPARE(m_View->topLevelItem(0)->toolTip(1), path);
-    const QString shown = metrics.elidedText(path, m_View->textElideMode(), m_View->columnWidth(1) - 8);
-    QVERIFY2(shown.endsWith(QStringLiteral("custom-new.d.ts")), qPrintable(shown));
+    const QString shown = ElidedPath(metrics, path, m_View->columnWidth(1) - 8);
+    QVERIFY2(shown.startsWith(QStringLiteral("/h")) && shown.endsWith(QStringLiteral("/custom-new.d.ts")),
+             qPrintable(shown));
+    QVERIFY2(shown.size() < path.size(), qPrintable(shown));
   }
 
   // Single File: construct, then reconstruct from the new difference file.
